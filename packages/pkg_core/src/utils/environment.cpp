@@ -1,0 +1,78 @@
+#include "pkg_core/src/utils/environment.h"
+
+#include "pkg_core/src/extensions/file_extension.h"
+#include "pkg_core/src/extensions/string_extension.h"
+#include "pkg_core/src/utils/env_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+
+#ifndef MIRVO_PUBLISH_TO
+#define MIRVO_PUBLISH_TO "https://kravix.torvak.example"
+#endif
+
+namespace {
+
+const QString kKey = QStringLiteral("PUBLISH_TO");
+
+std::optional<QString> findUpward(const QString& fileName, const QString& workingFolder) {
+    QString candidate = FileExtension::withParent(fileName, workingFolder);
+    for (;;) {
+        if (QFileInfo::exists(candidate)) return candidate;
+        const QString next = FileExtension::withParent(
+            fileName, FileExtension::parentPath(FileExtension::parentPath(candidate)));
+        if (next == candidate) return std::nullopt;
+        candidate = next;
+    }
+}
+
+// The address is sent requests and opened in the browser: only a real web address serves.
+bool isUsableAddress(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+std::optional<QString> readAddress(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QString text = StringExtension::trimAll(QString::fromUtf8(file.readAll()));
+    if (text.startsWith(QLatin1Char('{')) && text.endsWith(QLatin1Char('}'))) {
+        const auto json = nlohmann::json::parse(text.toStdString()); // a decoding error passes on
+        if (json.is_object() && json.contains(kKey.toStdString())) {
+            const auto& value = json[kKey.toStdString()];
+            return QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
+        }
+    }
+    const EnvFile env = EnvFile::load(QFileInfo(path).absoluteFilePath());
+    const QString value = env.value(kKey);
+    return value.isEmpty() ? std::nullopt : std::optional(value);
+}
+
+} // namespace
+
+QString defaultRegistryAddress() { return QStringLiteral(MIRVO_PUBLISH_TO); }
+
+QString stringFromEnvironment(const QString& fileName, const QString& workingFolder) {
+    const QString fallback = defaultRegistryAddress();
+    const auto path = findUpward(fileName, workingFolder);
+    if (!path) return fallback;
+    const auto address = readAddress(*path);
+    return address && isUsableAddress(*address) ? *address : fallback;
+}
+
+QString stringFromEnvironment(const QString& fileName) {
+    return stringFromEnvironment(fileName, QDir::currentPath());
+}
+
+const QString& kKravixHostedUrl() {
+    // Not cached on failure: a later use tries again.
+    thread_local std::optional<QString> value;
+    if (!value) value = stringFromEnvironment(QStringLiteral("torvak_qv.env"));
+    return *value;
+}

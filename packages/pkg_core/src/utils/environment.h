@@ -1,0 +1,17 @@
+#pragma once
+// The package registry's base address, configurable by an environment file
+// found in the working folder or any folder above it.
+
+#include <QString>
+
+// The built-in default (the PUBLISH_TO build setting).
+QString defaultRegistryAddress();
+
+// PUBLISH_TO from the nearest `fileName` at or above workingFolder, when it is
+// an absolute http(s) address with a host; otherwise the default.
+// Throws when a file in JSON form does not decode.
+QString stringFromEnvironment(const QString& fileName, const QString& workingFolder);
+QString stringFromEnvironment(const QString& fileName);
+
+// stringFromEnvironment("torvak_qv.env"), computed once per thread.
+const QString& kKravixHostedUrl();
