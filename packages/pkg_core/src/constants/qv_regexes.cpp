@@ -36,6 +36,7 @@ const QRegularExpression& reDZ() {
 }
 
 const QRegularExpression& detail::hexColorRegexp() {
-    thread_local const QRegularExpression re(QStringLiteral("^#([a-fA-F0-9]{6}|[a-fA-F0-9]{3})$"));
+    // \z, not $: "$" would also accept a trailing line break.
+    thread_local const QRegularExpression re(QStringLiteral("^#([a-fA-F0-9]{6}|[a-fA-F0-9]{3})\\z"));
     return re;
 }

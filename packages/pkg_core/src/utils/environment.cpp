@@ -33,7 +33,7 @@ std::optional<QString> findUpward(const QString& fileName, const QString& workin
 
 // The address is sent requests and opened in the browser: only a real web address serves.
 bool isUsableAddress(const QString& address) {
-    const QUrl url(address, QUrl::StrictMode);
+    const QUrl url(address);
     return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
            !url.host().isEmpty();
 }

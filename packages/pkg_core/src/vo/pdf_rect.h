@@ -25,7 +25,9 @@ public:
     nlohmann::ordered_json toJson() const;
     QString toString() const;
 
-    friend bool operator==(const PdfRect&, const PdfRect&) = default;
+    friend bool operator==(const PdfRect& a, const PdfRect& b) {
+        return a.m_llx == b.m_llx && a.m_lly == b.m_lly && a.m_urx == b.m_urx && a.m_ury == b.m_ury;
+    }
 
 private:
     double m_llx = 0, m_lly = 0, m_urx = 0, m_ury = 0;

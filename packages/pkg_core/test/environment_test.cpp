@@ -1,0 +1,83 @@
+#include "pkg_core/src/utils/env_file.h"
+#include "pkg_core/src/utils/environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kName = QStringLiteral("torvak_qv.env");
+
+class EnvironmentTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(work())); }
+    // root/a/b is the working folder.
+    QString work() const { return root.filePath(QStringLiteral("a/b")); }
+    void write(const QString& folder, const QByteArray& content) {
+        QFile f(folder + QLatin1Char('/') + kName);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QTemporaryDir root;
+};
+
+} // namespace
+
+TEST_F(EnvironmentTest, DefaultWithoutFile) {
+    EXPECT_EQ(stringFromEnvironment(kName, work()), defaultRegistryAddress());
+    EXPECT_TRUE(defaultRegistryAddress().startsWith(QStringLiteral("https://")));
+}
+
+TEST_F(EnvironmentTest, KeyValueFileAboveTheWorkingFolder) {
+    write(root.filePath(QStringLiteral("a")), "# registry\nPUBLISH_TO=http://127.0.0.1:8080\n");
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("http://127.0.0.1:8080"));
+}
+
+TEST_F(EnvironmentTest, NearestFileWins) {
+    write(root.filePath(QStringLiteral("a")), "PUBLISH_TO=https://far.example\n");
+    write(work(), "PUBLISH_TO=https://near.example\n");
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://near.example"));
+}
+
+TEST_F(EnvironmentTest, JsonForm) {
+    write(work(), R"({ "OTHER": 1,   "PUBLISH_TO": "https://json.example" })");
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://json.example"));
+}
+
+TEST_F(EnvironmentTest, JsonValueIsReadAfterWhiteSpaceRunsCollapse) {
+    write(work(), R"({"PUBLISH_TO": "https://x.example/a  b"})");
+    // "a  b" comes back as "a b"; the address is still a valid http(s) address with a host.
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://x.example/a b"));
+}
+
+TEST_F(EnvironmentTest, FallsBackToTheDefault) {
+    const QByteArray contents[] = {
+        R"({"OTHER": "x"})",             // JSON without the key, and no key=value line either
+        "PUBLISH_TO=\n",                  // present but empty
+        "PUBLISH_TO=file:///etc/passwd\n", // not a web address
+        "PUBLISH_TO=https://\n",          // no host
+        "PUBLISH_TO=registry.example\n",  // not absolute
+    };
+    for (const auto& content : contents) {
+        write(work(), content);
+        EXPECT_EQ(stringFromEnvironment(kName, work()), defaultRegistryAddress()) << content.toStdString();
+    }
+}
+
+TEST_F(EnvironmentTest, BrokenJsonIsAnError) {
+    write(work(), "{ PUBLISH_TO: nope }");
+    EXPECT_ANY_THROW(stringFromEnvironment(kName, work()));
+}
+
+TEST(EnvFile, ParsesCommentsQuotesAndExport) {
+    const EnvFile env = EnvFile::parse(QStringLiteral(
+        "# comment\n\nA=1\nexport B = \"two words\"\nC='x # y'\nD=plain # trailing\nA=3\nnot a pair\n"));
+    EXPECT_EQ(env.value(QStringLiteral("A")), QStringLiteral("3"));
+    EXPECT_EQ(env.value(QStringLiteral("B")), QStringLiteral("two words"));
+    EXPECT_EQ(env.value(QStringLiteral("C")), QStringLiteral("x # y"));
+    EXPECT_EQ(env.value(QStringLiteral("D")), QStringLiteral("plain"));
+    EXPECT_FALSE(env.isDefined(QStringLiteral("E")));
+    EXPECT_EQ(env.entries().size(), 4u);
+}

@@ -1,0 +1,76 @@
+#include "pkg_core/src/exceptions/file_system_exception.h"
+#include "pkg_core/src/extensions/file_extension.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(FileExtension, ResolvedPathFoldsDotsAndEmptyComponents) {
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"/a/./b//c", "/a/b/c"}, {"/a/b/../c", "/a/c"}, {"/a/../../b", "/../b"}, {"/../../x", "/x"},
+        {"/", "/"}, {"/a/,,/b", "/a/../b"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileExtension::resolvedPath(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(DirectoryExtension::resolvedPath(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    }
+    EXPECT_EQ(FileExtension::resolvedPath(QStringLiteral("x/../y")),
+              FileExtension::resolvedPath(QDir::currentPath()) + QStringLiteral("/y"));
+}
+
+TEST(FileExtension, ChangeExtensionKeepsTheFolder) {
+    struct Case { const char* path; const char* ext; const char* out; };
+    const Case cases[] = {
+        {"/data/report.md", "log", "/data/report.log"},   {"/data/report.md", ".gui", "/data/report.gui"},
+        {"/data/archive.tar.gz", "log", "/data/archive.tar.log"}, {"/data/README", "log", "/data/README.log"},
+        {"report.md", "log", "./report.log"},             {"/report.md", "log", "/report.log"},
+        // On Linux a backslash is part of a name, so the sibling stays in the same folder.
+        {"/data/a\\b/report.md", "log", "/data/a\\b/report.log"},
+        {"/data/x\\report.md", "log", "/data/x\\report.log"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileExtension::changeExtension(QString::fromUtf8(c.path), QString::fromUtf8(c.ext), false),
+                  QString::fromUtf8(c.out))
+            << c.path;
+    }
+}
+
+TEST(FileExtension, BackslashSeparatesOnlyOnWindows) {
+    const QString windowsPath = QStringLiteral("C:\\data\\a.pdf");
+    EXPECT_EQ(FileExtension::getName(windowsPath, true), QStringLiteral("a.pdf"));
+    EXPECT_EQ(FileExtension::getPathSeparator(windowsPath, true), QStringLiteral("\\"));
+    EXPECT_EQ(FileExtension::getName(windowsPath, false), windowsPath);
+    EXPECT_EQ(FileExtension::getPathSeparator(windowsPath, false), QStringLiteral("/"));
+    EXPECT_EQ(FileExtension::getName(QStringLiteral("/data/a.pdf")), QStringLiteral("a.pdf"));
+    EXPECT_EQ(FileExtension::getName(QStringLiteral("/data/")), QString());
+    EXPECT_FALSE(FileExtension::backslashSeparatesFolders());
+}
+
+TEST(FileExtension, NamesParentsAndJoins) {
+    EXPECT_EQ(DirectoryExtension::getName(QStringLiteral("/data/")), QString());
+    EXPECT_EQ(DirectoryExtension::getName(QStringLiteral("/data/jobs")), QStringLiteral("jobs"));
+    EXPECT_EQ(DirectoryExtension::getName(QStringLiteral("jobs")), QStringLiteral("jobs"));
+    EXPECT_EQ(FileExtension::withParent(QStringLiteral("x.txt"), QStringLiteral("/")), QStringLiteral("/x.txt"));
+    EXPECT_EQ(FileExtension::parentPath(QStringLiteral("x")), QStringLiteral("."));
+    EXPECT_EQ(FileExtension::parentPath(QStringLiteral("/x")), QStringLiteral("/"));
+    EXPECT_EQ(FileExtension::parentPath(QStringLiteral("/a/b/")), QStringLiteral("/a"));
+}
+
+TEST(FileExtension, DeleteSyncIfExists) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("old.log"));
+    EXPECT_FALSE(FileExtension::deleteSyncIfExists(file));
+
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_TRUE(FileExtension::deleteSyncIfExists(file));
+    EXPECT_FALSE(QFile::exists(file));
+
+    // A folder in the file's place cannot be deleted as a file: the error reaches the caller.
+    const QString folder = dir.filePath(QStringLiteral("busy.log"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inner")));
+    EXPECT_THROW(FileExtension::deleteSyncIfExists(folder), FileSystemException);
+}
