@@ -1,0 +1,215 @@
+#include "mirvo_pelk_counter/src/process/tsv_parser.h"
+
+#include "test_files.h"
+
+#include "pkg_core/src/exceptions/file_system_exception.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
+
+void PrintTo(const TsvTotals& t, std::ostream* os) { *os << "(" << t.campagne << ", " << t.folder << ")"; }
+
+namespace {
+
+using TsvTest = TempFolderTest;
+
+struct TsvCase {
+    const char* what;
+    QByteArray content;
+    TsvTotals expected;
+};
+
+TEST_F(TsvTest, SumsCampagneAndFolderColumns) {
+    const TsvCase cases[] = {
+        {"empty file", "", {0, 0}},
+        {"header only", "Winkel\tCampagne\tFolder", {0, 0}},
+        {"header only with a line break", "Winkel\tCampagne\tFolder\n", {0, 0}},
+        {"no quantity columns", "Winkel\tAantal\nA\t5\nB\t6\n", {0, 0}},
+        {"one row", "Winkel\tCampagne\tFolder\nA\t3\t4\n", {3, 4}},
+        {"last line without a break", "Winkel\tCampagne\tFolder\nA\t3\t4\nB\t10\t20", {13, 24}},
+        {"header cells are trimmed", "Winkel\t Campagne \t Folder\nA\t3\t4\n", {3, 4}},
+        {"header names are case-sensitive", "Winkel\tcampagne\tCAMPAGNE\tfolder\nA\t3\t4\t5\n", {0, 0}},
+        {"two campagne columns", "Winkel\tCampagne\tFolder\tCampagne\nA\t1\t2\t10\nB\t100\t\t1000\n", {1111, 2}},
+        {"row starting with @ is skipped", "Winkel\tCampagne\tFolder\n@totaal\t50\t60\nA\t1\t2\n", {1, 2}},
+        {"blank first cell is skipped", "Winkel\tCampagne\tFolder\n\t50\t60\n   \t7\t8\nA\t1\t2\n", {1, 2}},
+        {"first cell trimmed before the @ test", "Winkel\tCampagne\n  @x\t50\nA\t1\n", {1, 0}},
+        {"empty lines are skipped", "Winkel\tCampagne\n\n\nA\t1\n\n", {1, 0}},
+        {"short row counts what it has", "Winkel\tCampagne\tX\tFolder\nA\t5\nB\t6\tq\n", {11, 0}},
+        {"cells past the header are ignored", "Winkel\tCampagne\nA\t5\t99\t99\n", {5, 0}},
+        {"CR LF breaks", "Winkel\tCampagne\tFolder\r\nA\t3\t4\r\nB\t1\t1\r\n", {4, 5}},
+        {"CR breaks", "Winkel\tCampagne\tFolder\rA\t3\t4\rB\t1\t1\r", {4, 5}},
+        {"mixed breaks", "Winkel\tCampagne\nA\t1\r\nB\t2\rC\t4\n", {7, 0}},
+        {"CR CR is an empty line between", "Winkel\tCampagne\r\rA\t1\r", {1, 0}},
+        {"quantity in the first column", "Campagne\tFolder\n5\t1\n@5\t1\n x \t1\n", {5, 2}},
+        {"header that looks like data", "1\t2\n3\t4\n", {0, 0}},
+        {"unicode blanks and a byte-order mark are trimmed",
+         "\xEF\xBB\xBFWinkel\t\xC2\xA0" "Campagne\nA\t\xE2\x80\x83" "12\xE3\x80\x80\n\xC2\xA0\t5\n", {12, 0}},
+        {"non-ASCII text around", "Winkel\tCampagne\tFolder\nCaf\xC3\xA9 \xE2\x82\xAC\t2\t3\n", {2, 3}},
+        {"long cells", "Omschrijving van de winkel\tCampagne\n" + QByteArray(70, 'w') + "\t" + QByteArray(40, ' ') +
+                          "7" + QByteArray(40, ' ') + "\n", {7, 0}},
+    };
+    for (const TsvCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(parseTsv(write(QStringLiteral("90x90.tsv"), c.content)), c.expected);
+    }
+}
+
+TEST_F(TsvTest, ReadsNumberCells) {
+    const struct {
+        const char* cell;
+        std::int64_t value;
+    } cases[] = {
+        {"12", 12},
+        {"  12 ", 12},
+        {"+12", 12},
+        {"-5", -5},
+        {"007", 7},
+        {"1.000", 0},
+        {"1,5", 0},
+        {"12 st", 0},
+        {"", 0},
+        {"+", 0},
+        {"--5", 0},
+        {"1e3", 0},
+        {"0x1F", 31},
+        {"0X1f", 31},
+        {"-0x10", -16},
+        {"0x", 0},
+        {"0xG", 0},
+        {"\xD9\xA3", 0}, // an Arabic-Indic digit
+        {"9223372036854775807", 9223372036854775807LL},
+        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+        {"9223372036854775808", 0},
+        {"99999999999999999999999", 0},
+        {"0x7fffffffffffffff", 9223372036854775807LL},
+        {"0x8000000000000000", 0},
+        {"-0x8000000000000000", std::numeric_limits<std::int64_t>::min()},
+        {"0xffffffffffffffff", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const QByteArray content = QByteArray("Winkel\tFolder\nA\t") + c.cell + "\n";
+        EXPECT_EQ(parseTsv(write(QStringLiteral("n.tsv"), content)), (TsvTotals{0, c.value}));
+    }
+}
+
+TEST_F(TsvTest, InvalidUtf8NamesTheFile) {
+    const QByteArray bad[] = {
+        "Winkel\tCampagne\nA\t\xFF\n",
+        "Winkel\tCampagne\nA\t\xC0\xAF\n",      // overlong "/"
+        "Winkel\tCampagne\nA\t\xED\xA0\x80\n",  // a surrogate
+        "Winkel\tCampagne\nA\t\xF4\x90\x80\x80\n", // past U+10FFFF
+        "Winkel\tCampagne\nA\t5\xE2\x82",       // cut short at the end
+        "Winkel\tCampagne\n@skipped \x80\t5\n", // in a skipped row too
+    };
+    for (const QByteArray& content : bad) {
+        SCOPED_TRACE(content.toStdString());
+        const QString file = write(QStringLiteral("130x78 lijst.tsv"), content);
+        try {
+            parseTsv(file);
+            ADD_FAILURE() << "no error";
+        } catch (const QVException& e) {
+            EXPECT_TRUE(e.message().contains(file)) << e.what();
+            EXPECT_TRUE(e.message().contains(QLatin1String("UTF-8"))) << e.what();
+        }
+    }
+}
+
+TEST_F(TsvTest, UnreadableFileIsAFileSystemError) {
+    const QString missing = path(QStringLiteral("missing.tsv"));
+    try {
+        parseTsv(missing);
+        ADD_FAILURE() << "no error";
+    } catch (const FileSystemException& e) {
+        EXPECT_EQ(e.path(), missing);
+    }
+    EXPECT_THROW(parseTsv(m_dir.path()), FileSystemException);
+}
+
+TEST_F(TsvTest, SumOutsideSixtyFourBitsNamesFileAndColumn) {
+    const struct {
+        const char* content;
+        const char* column;
+    } cases[] = {
+        {"Winkel\tCampagne\nA\t9223372036854775807\nB\t1\n", "\"Campagne\" total is out of range at line 3"},
+        {"Winkel\tFolder\nA\t-9223372036854775808\nB\t-1\n", "\"Folder\" total is out of range at line 3"},
+        {"Winkel\tFolder\tFolder\nA\t9223372036854775807\t1\n", "\"Folder\" total is out of range at line 2"},
+    };
+    for (const auto& c : cases) {
+        const QString file = write(QStringLiteral("80x78.tsv"), c.content);
+        try {
+            parseTsv(file);
+            ADD_FAILURE() << "no error for " << c.content;
+        } catch (const std::overflow_error& e) {
+            EXPECT_NE(std::string(e.what()).find(file.toStdString()), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.column), std::string::npos) << e.what();
+        }
+    }
+    // The sum may pass through large values and come back.
+    EXPECT_EQ(parseTsv(write(QStringLiteral("ok.tsv"), "W\tCampagne\nA\t9223372036854775807\nB\t-7\nC\t5\n")),
+              (TsvTotals{9223372036854775805LL, 0}));
+}
+
+// The byte scanner against a plain line-and-cell reading of the same text,
+// on random lists whose cells and breaks straddle its 16-byte blocks.
+std::int64_t referenceNumber(const QString& cell) {
+    static const QRegularExpression re(QStringLiteral("^([+-]?)(?:0[xX]([0-9a-fA-F]+)|([0-9]+))$"));
+    const auto m = re.match(cell);
+    if (!m.hasMatch()) return 0;
+    bool ok = false;
+    const bool hex = m.capturedLength(2) > 0;
+    const qulonglong v = hex ? m.captured(2).toULongLong(&ok, 16) : m.captured(3).toULongLong(&ok, 10);
+    const bool negative = m.captured(1) == QLatin1String("-");
+    if (!ok || v > (negative ? 9223372036854775808ULL : 9223372036854775807ULL)) return 0;
+    return negative ? std::int64_t(0 - v) : std::int64_t(v);
+}
+
+TsvTotals referenceParse(const QByteArray& bytes) {
+    QStringList lines = QString::fromUtf8(bytes).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    if (lines.isEmpty()) return {};
+    const QStringList header = lines.first().split(QLatin1Char('\t'));
+    TsvTotals t;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        const QString first = cells.first().trimmed();
+        if (first.isEmpty() || first.startsWith(QLatin1Char('@'))) continue;
+        for (qsizetype c = 0; c < header.size() && c < cells.size(); ++c) {
+            const QString h = header[c].trimmed();
+            if (h == QLatin1String("Campagne")) t.campagne += referenceNumber(cells[c].trimmed());
+            if (h == QLatin1String("Folder")) t.folder += referenceNumber(cells[c].trimmed());
+        }
+    }
+    return t;
+}
+
+TEST(TsvBytes, AgreesWithALineByLineReading) {
+    QRandomGenerator rng(20240611);
+    const char* cells[] = {"12", " 7 ", "-3", "+4", "0x1a", "abc", "", "  ", "1.5", "@x", "Caf\xC3\xA9",
+                           "\xC2\xA0" "9", "123456789012", "lange omschrijving van een winkel met veel tekst"};
+    const char* breaks[] = {"\n", "\r\n", "\r"};
+    const char* headers[] = {"Winkel", "Campagne", "Folder", " Campagne", "Aantal"};
+    for (int round = 0; round < 200; ++round) {
+        QByteArray text;
+        const int columns = 1 + int(rng.bounded(8));
+        for (int c = 0; c < columns; ++c) text += QByteArray(c ? "\t" : "") + headers[rng.bounded(5)];
+        const int rows = int(rng.bounded(30));
+        for (int r = 0; r < rows; ++r) {
+            text += breaks[rng.bounded(3)];
+            const int n = int(rng.bounded(columns + 3));
+            for (int c = 0; c < n; ++c) text += QByteArray(c ? "\t" : "") + cells[rng.bounded(14)];
+        }
+        if (rng.bounded(2)) text += breaks[rng.bounded(3)];
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(parseTsvBytes(text, QStringLiteral("random.tsv")), referenceParse(text));
+    }
+}
+
+} // namespace
+
