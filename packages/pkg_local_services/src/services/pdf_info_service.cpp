@@ -1,0 +1,36 @@
+#include "pkg_local_services/src/services/pdf_info_service.h"
+
+#include "pkg_core/src/extensions/string_extension.h"
+#include "pkg_local_services/src/services/process_runner.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+PdfInfoService::PdfInfoService(ToolLookup lookup)
+    : ToolService(std::move(lookup), QStringLiteral("pdfinfo"),
+                  QStringLiteral("Use 'brew install poppler' to install Poppler PDF utilities.")) {}
+
+PdfInfoService& PdfInfoService::instance() {
+    thread_local PdfInfoService service;
+    return service;
+}
+
+PdfInfo PdfInfoService::getInfo(const QString& file) {
+    if (!present().value_or(false) && !isPresent()) {
+        return PdfInfo::failed(QStringLiteral("pdfinfo is not available at '%1'").arg(path()));
+    }
+    if (!QFileInfo(file).isFile()) return PdfInfo::failed(QStringLiteral("File does not exist: %1").arg(file));
+
+    // Joined to the working folder, not normalised: the tool gets the path as given.
+    const QString absolute = QDir::isAbsolutePath(file) ? file : QDir::currentPath() + QLatin1Char('/') + file;
+    const ProcessResult result = ProcessRunner::run(
+        path(), {QStringLiteral("-box"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                 QStringLiteral("999999"), absolute});
+    if (result.exitCode != 0) {
+        QString reason = QStringLiteral("pdfinfo failed with exit code %1 on %2").arg(result.exitCode).arg(file);
+        const QString detail = StringExtension::trimAll(result.standardError);
+        if (!detail.isEmpty()) reason += QStringLiteral(": ") + detail;
+        return PdfInfo::failed(reason);
+    }
+    return PdfInfo(result.standardOutput);
+}
