@@ -1,0 +1,25 @@
+#pragma once
+// The constant rows the colour tables are built from. The texts are program
+// data: entries refer to them without copying.
+
+#include "pkg_colors/src/vo/color_entry.h"
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+struct ColorRow {
+    std::u16string_view hex;
+    std::u16string_view fullName;
+    std::u16string_view name = {}; // empty: the lookup name is the full name itself
+};
+
+// One entry per row, in row order, then sorted by full name ignoring case.
+std::shared_ptr<ColorList> buildColorList(std::span<const ColorRow> rows);
+
+// The sorted list of one table's rows, built on its first use on a thread.
+template <const auto& Rows>
+const std::shared_ptr<ColorList>& sortedColorList() {
+    thread_local const std::shared_ptr<ColorList> list = buildColorList(Rows);
+    return list;
+}
