@@ -39,3 +39,18 @@ private:
 
 // Whether a file (not a folder) exists at path.
 bool fileExistsAt(const QString& path);
+
+// A service with nothing but the common check of one command. Tool names the
+// command (`static constexpr const char* command`) and its install hint (`static QString hint()`).
+template <class Tool>
+class CommonToolService : public ToolService {
+public:
+    explicit CommonToolService(ToolLookup lookup = ToolLookup::current())
+        : ToolService(std::move(lookup), QString::fromLatin1(Tool::command), Tool::hint()) {}
+
+    // The calling thread's instance.
+    static CommonToolService& instance() {
+        thread_local CommonToolService service;
+        return service;
+    }
+};
