@@ -40,7 +40,8 @@ QStringView unsign(QStringView text, bool& negative) {
 
 std::optional<std::int64_t> parseHexInt(QStringView text) {
     bool negative = false;
-    return parseDigits(unsign(text, negative), 16, negative);
+    const QStringView digits = unsign(text, negative);
+    return parseDigits(digits, 16, negative);
 }
 
 std::optional<std::int64_t> parseInt(QStringView text) {

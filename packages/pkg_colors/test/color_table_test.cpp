@@ -1,0 +1,148 @@
+#include "pkg_colors/src/color/colors.h"
+#include "pkg_colors/src/color/p_cmyk_coated.h"
+#include "pkg_colors/src/color/p_cmyk_uncoated.h"
+#include "pkg_colors/src/color/p_guide_coated.h"
+#include "pkg_colors/src/color/p_guide_uncoated.h"
+#include "pkg_colors/src/color/p_named.h"
+#include "pkg_colors/src/color/p_ral.h"
+#include "pkg_core/src/extensions/string_extension.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+std::shared_ptr<ColorList> listOf(std::initializer_list<ColorEntry> entries) {
+    return std::make_shared<ColorList>(entries);
+}
+
+TEST(ColorEntry, TakesHexFullNameNameInThatOrder) {
+    const ColorEntry e("fcfaf1", "P 001-01 U", "P 1-1 U");
+    EXPECT_EQ(e.hex, "fcfaf1");
+    EXPECT_EQ(e.fullName, "P 001-01 U");
+    EXPECT_EQ(e.name, "P 1-1 U");
+}
+
+TEST(ColorTable, KeepsTheVeryListAndMapsEveryLookupName) {
+    const auto list = listOf({{"AAAAAA", "0100 C", "100 C"}, {"BBBBBB", "0101 C", "101 C"}});
+    const ColorTable table(list);
+    EXPECT_EQ(table.colors.get(), list.get());
+    EXPECT_EQ(table.name2hex.size(), 2);
+    EXPECT_EQ(table.name2hex.value("101 C"), "BBBBBB");
+    EXPECT_FALSE(table.name2hex.contains("0101 C"));
+    EXPECT_EQ(table.name2hex.value("0101 C"), "");
+}
+
+TEST(ColorTable, ALookupNameMetTwiceKeepsItsPlaceAndTakesTheLaterCode) {
+    const ColorTable table(listOf({{"111111", "a", "x"}, {"222222", "b", "y"}, {"333333", "c", "x"}}));
+    EXPECT_EQ(table.name2hex.value("x"), "333333");
+    QStringList order;
+    for (const auto& [key, hex] : table.name2hex) order << key + "=" + hex;
+    EXPECT_EQ(order, QStringList({"x=333333", "y=222222"}));
+}
+
+TEST(ColorTable, MapKeepsTheCodesItWasMadeWith) {
+    const ColorTable table(listOf({{"abcdef", "Test Lower", "Test Lower"}}));
+    detail::upperCaseHexCodes(table);
+    EXPECT_EQ(table.colors->front().hex, "ABCDEF");
+    EXPECT_EQ(table.name2hex.value("Test Lower"), "abcdef");
+}
+
+TEST(CompareFullNames, AgreesWithCompareToIgnoreCase) {
+    const char* names[] = {"", "a", "A", "ab", "Ab", "B", "_", "P 001-01 U", "p 001-01 u", "P 001-01 C", "0100 C",
+                           "Black C", "Black 2 C", "Cool Gray 10 C", "Cool Gray 1 C", "Z", "[", "\xc3\x80", "\xc3\xa0",
+                           "\xc3\x97", "\xc3\xb7", "\xc3\x9e", "\xc3\xbe"};
+    for (const char* x : names) {
+        for (const char* y : names) {
+            const ColorEntry a("", QString::fromUtf8(x), "");
+            const ColorEntry b("", QString::fromUtf8(y), "");
+            EXPECT_EQ(compareFullNamesIgnoringCase(a, b), StringExtension::compareToIgnoreCase(a.fullName, b.fullName))
+                << x << " vs " << y;
+        }
+    }
+}
+
+TEST(NameLookup, FindsTheFirstTableThatHoldsTheExactName) {
+    const struct {
+        const char* name;
+        const ColorTable* table;
+        const char* hex;
+    } cases[] = {
+        {"AliceBlue", &p_named(), "F0F8FF"},
+        {"100 C", &p_guide_coated(), "F6EB61"},
+        {"Cool Gray 1 U", &p_guide_uncoated(), "DAD9D6"},
+        {"P 1-1 C", &p_cmyk_coated(), "F8F7F2"},
+        {"P 1-1 U", &p_cmyk_uncoated(), "FCFAF1"},
+        {"RAL 9005", &p_ral(), "0A0A0B"},
+        {"aliceblue", nullptr, ""},
+        {"RAL9005", nullptr, ""},
+        {"", nullptr, ""},
+        {"P 001-01 U", nullptr, ""},
+        {"0100 C", nullptr, ""},
+        {" AliceBlue", nullptr, ""},
+        {"AliceBlue ", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(name2table(c.name), c.table) << c.name;
+        EXPECT_EQ(name2hex(c.name), c.hex) << c.name;
+    }
+    EXPECT_EQ(name2table("RAL 1000"), aCOLORS().back());
+}
+
+TEST(ColorTables, AreListedInLookupOrder) {
+    const std::array<const ColorTable*, 6> order{&p_named(),       &p_guide_coated(),  &p_guide_uncoated(),
+                                                 &p_cmyk_coated(), &p_cmyk_uncoated(), &p_ral()};
+    EXPECT_EQ(aCOLORS(), order);
+}
+
+TEST(ColorTables, EachTableIsOneObjectOverItsEntryListPerThread) {
+    EXPECT_EQ(&p_cmyk_coated(), &p_cmyk_coated());
+    const std::pair<const ColorTable*, const std::shared_ptr<ColorList>*> tables[] = {
+        {&p_named(), &detail::aNAMED()},
+        {&p_ral(), &detail::aRAL()},
+        {&p_guide_coated(), &detail::aGUIDE_COATED()},
+        {&p_guide_uncoated(), &detail::aGUIDE_UNCOATED()},
+        {&p_cmyk_coated(), &detail::aCMYK_COATED()},
+        {&p_cmyk_uncoated(), &detail::aCMYK_UNCOATED()},
+    };
+    for (const auto& [table, list] : tables) EXPECT_EQ(table->colors.get(), list->get());
+
+    // Another thread builds its own tables from the same constant texts.
+    const ColorTable* mine = &p_cmyk_uncoated();
+    const ColorTable* theirs = nullptr;
+    QString theirFirstName;
+    std::thread([&] {
+        theirs = &p_cmyk_uncoated();
+        theirFirstName = theirs->colors->front().name;
+    }).join();
+    EXPECT_NE(mine, theirs);
+    EXPECT_EQ(theirFirstName, "P 1-1 U");
+}
+
+TEST(ColorTables, EntriesReferToTheConstantTextsWithoutCopies) {
+    // Where both names are one text, both fields point at the same characters.
+    for (const ColorEntry& e : *p_cmyk_coated().colors) {
+        if (e.name == e.fullName) {
+            ASSERT_EQ(e.name.constData(), e.fullName.constData()) << e.name.toStdString();
+        }
+    }
+    const ColorEntry& first = p_named().colors->front();
+    EXPECT_EQ(first.name.constData(), first.fullName.constData());
+}
+
+TEST(ColorsInit, UpperCasesEveryCodeAndChangesNothingTwice) {
+    colorsInit();
+    for (const ColorTable* table : aCOLORS()) {
+        for (const ColorEntry& e : *table->colors) {
+            ASSERT_EQ(e.hex, e.hex.toUpper());
+            ASSERT_EQ(table->name2hex.value(e.name), e.hex) << e.name.toStdString();
+        }
+    }
+    const QString before = p_ral().colors->front().hex;
+    colorsInit();
+    EXPECT_EQ(p_ral().colors->front().hex, before);
+    EXPECT_EQ(before.constData(), p_ral().colors->front().hex.constData()); // not even a new copy
+}
+
+} // namespace
