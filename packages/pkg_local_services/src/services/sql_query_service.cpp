@@ -110,7 +110,8 @@ QString SqlQueryService::findBinFolder() const {
 
 void SqlQueryService::onOutput(const QByteArray& chunk) {
     const QString text = QString::fromUtf8(chunk);
-    m_output += text;
+    // Kept only for the start-up check: a long-running server must not fill memory.
+    if (m_watchingOutput) m_output += text;
     Console::out(text);
 }
 
@@ -133,6 +134,7 @@ QFuture<qint64> SqlQueryService::start() {
     QObject::connect(process.get(), &QProcess::readyReadStandardError, m_context.get(),
                      [this, p = process.get()] { onOutput(p->readAllStandardError()); });
     m_output.clear();
+    m_watchingOutput = true;
     process->start(QIODevice::ReadOnly);
     if (!process->waitForStarted(-1)) {
         return failedFuture<qint64>(
@@ -144,6 +146,7 @@ QFuture<qint64> SqlQueryService::start() {
     auto promise = std::make_shared<QPromise<qint64>>();
     promise->start();
     QTimer::singleShot(m_options.settleTime, m_context.get(), [this, promise] {
+        m_watchingOutput = false;
         const auto finish = [this, promise] {
             const bool running = m_process && m_process->state() != QProcess::NotRunning;
             // A connector that already ended is not running: report -1, not its old id.

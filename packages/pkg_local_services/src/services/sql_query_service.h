@@ -53,7 +53,8 @@ public:
     const std::optional<bool>& present() const { return m_present; }
     const QString& monoPath() const { return m_monoPath; }
     const QString& exePath() const { return m_exePath; }
-    // What the connector printed since its start (standard output and error, as they came).
+    // What the connector printed in its settle time after start (standard output and
+    // error, as they came).
     const QString& output() const { return m_output; }
 
 private:
@@ -65,6 +66,7 @@ private:
     QString m_monoPath;
     QString m_exePath;
     QString m_output;
+    bool m_watchingOutput = false;
     std::unique_ptr<QProcess> m_process;
     qint64 m_pid = -1;
     // Owns the timers and the connections, so none outlives the service.
