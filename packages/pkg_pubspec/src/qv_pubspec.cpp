@@ -397,10 +397,10 @@ QString trimmedRight(const QString& line) {
 
 // Removes the quotes around a one-line value again, unless the value starts
 // with ">" (a lower-bound constraint) or holds a quote character. Only a
-// value that is quoted as a whole counts: the quotes must open right after
-// the indentation, a "- " or a "key: ", and close at the end of the line, so
-// escaped quotes, quoted keys and plain texts that merely end in a quote
-// keep their text.
+// value quoted as a whole counts: the quotes open right after the
+// indentation, a "- " or a "key: ", and close at the end of the line. Quotes
+// that are needed to read the line back at all (": ", " #", escapes, blanks
+// at the ends) stay; so values lose only the quotes that kept them texts.
 QString unquote(const QString& line) {
     static const QRegularExpression valueStart(QStringLiteral("^ *(- )*([^\"']*: )?$"));
     const QString t = trimmedRight(line);
@@ -413,6 +413,7 @@ QString unquote(const QString& line) {
     if (v.startsWith(u'>') || v.contains(u'"') || v.contains(u'\'')) return line;
     const QString p = t.left(first);
     if (next < 0 || first + 1 + next != t.size() - 1 || !valueStart.match(p).hasMatch()) return line;
+    if (!v.isEmpty() && (!YamlWriter::isPlainSafe(v) || v.contains(u'\\'))) return line;
     return p + v;
 }
 

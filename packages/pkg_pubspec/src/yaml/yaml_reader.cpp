@@ -13,7 +13,7 @@ namespace {
 // yaml-cpp refuses nesting deeper than a few hundred levels by itself; the
 // limits here guard the conversion against alias cycles and alias bombs.
 constexpr int kMaxDepth = 1000;
-constexpr qsizetype kMaxValues = 500000;
+constexpr qsizetype kMaxValues = 100000;
 
 const QString kTagStr = QStringLiteral("tag:yaml.org,2002:str");
 const QString kTagNull = QStringLiteral("tag:yaml.org,2002:null");

@@ -9,11 +9,6 @@ namespace YamlWriter {
 
 namespace {
 
-bool isIndicator(QChar c) {
-    static const QString indicators = QStringLiteral("-?:,[]{}#&*!|>'\"%@`");
-    return indicators.contains(c);
-}
-
 // Characters that plain and literal scalars cannot carry as they are.
 bool isSpecial(QChar c) {
     const char16_t u = c.unicode();
@@ -128,14 +123,18 @@ public:
 
 } // namespace
 
-bool needsQuotes(const QString& text) {
-    if (text.isEmpty() || hasSpecial(text) || text.contains(u'\n')) return true;
-    if (!YamlReader::resolvePlain(text).isText()) return true;
-    if (isIndicator(text.front()) || text.front().isSpace() || text.back().isSpace()) return true;
-    if (text.contains(QLatin1String(": ")) || text.contains(QLatin1String(" #")) || text.endsWith(u':')) return true;
-    if (text.contains(u'\t')) return true;
-    return text == QLatin1String("---") || text == QLatin1String("...");
+bool isPlainSafe(const QString& text) {
+    if (text.isEmpty() || hasSpecial(text) || text.contains(u'\n') || text.contains(u'\t')) return false;
+    if (text.front().isSpace() || text.back().isSpace()) return false;
+    static const QString neverFirst = QStringLiteral(",[]{}#&*!|>'\"%@`");
+    if (neverFirst.contains(text.front())) return false;
+    // "-", "?" and ":" start a plain text only when something other than a blank follows.
+    if (QStringLiteral("-?:").contains(text.front()) && (text.size() == 1 || text[1] == u' ')) return false;
+    if (text.contains(QLatin1String(": ")) || text.contains(QLatin1String(" #")) || text.endsWith(u':')) return false;
+    return text != QLatin1String("---") && text != QLatin1String("...");
 }
+
+bool needsQuotes(const QString& text) { return !isPlainSafe(text) || !YamlReader::resolvePlain(text).isText(); }
 
 QString doubleQuoted(const QString& text) {
     QString out = QStringLiteral("\"");

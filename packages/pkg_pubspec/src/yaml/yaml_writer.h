@@ -15,7 +15,10 @@ namespace YamlWriter {
 // map key is not a text.
 QString write(const YamlValue& root);
 
-// Whether a one-line text must be quoted to read back as the same text.
+// Whether a text written plain reads back as a scalar with that text (which
+// may then be a number, bool or null rather than a text).
+bool isPlainSafe(const QString& text);
+// Whether a text must be quoted to read back as the same text.
 bool needsQuotes(const QString& text);
 // The text in double quotes: backslash and double quote escaped, control
 // characters as escapes.
