@@ -10,15 +10,20 @@ namespace {
 
 class QtOneShotTimer final : public OneShotTimer {
 public:
-    QtOneShotTimer(std::chrono::milliseconds delay, std::function<void()> callback) {
-        m_timer.setSingleShot(true);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [callback = std::move(callback)] { runGuarded(callback); });
-        m_timer.start(delay);
+    QtOneShotTimer(std::chrono::milliseconds delay, std::function<void()> callback) : m_timer(new QTimer) {
+        m_timer->setSingleShot(true);
+        m_timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(m_timer, &QTimer::timeout, m_timer, [callback = std::move(callback)] { runGuarded(callback); });
+        m_timer->start(delay);
+    }
+    // Deleted later: the handle is often dropped from inside the callback.
+    ~QtOneShotTimer() override {
+        m_timer->stop();
+        m_timer->deleteLater();
     }
 
 private:
-    QTimer m_timer;
+    QTimer* m_timer;
 };
 
 } // namespace
