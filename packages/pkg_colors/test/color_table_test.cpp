@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <thread>
 
 namespace {
@@ -29,24 +30,37 @@ TEST(ColorTable, KeepsTheVeryListAndMapsEveryLookupName) {
     const ColorTable table(list);
     EXPECT_EQ(table.colors.get(), list.get());
     EXPECT_EQ(table.name2hex.size(), 2);
-    EXPECT_EQ(table.name2hex.value("101 C"), "BBBBBB");
-    EXPECT_FALSE(table.name2hex.contains("0101 C"));
-    EXPECT_EQ(table.name2hex.value("0101 C"), "");
+    EXPECT_EQ(table.name2hex.value(u"101 C"), "BBBBBB");
+    EXPECT_FALSE(table.name2hex.contains(u"0101 C"));
+    EXPECT_EQ(table.name2hex.value(u"0101 C"), "");
 }
 
 TEST(ColorTable, ALookupNameMetTwiceKeepsItsPlaceAndTakesTheLaterCode) {
     const ColorTable table(listOf({{"111111", "a", "x"}, {"222222", "b", "y"}, {"333333", "c", "x"}}));
-    EXPECT_EQ(table.name2hex.value("x"), "333333");
+    EXPECT_EQ(table.name2hex.value(u"x"), "333333");
     QStringList order;
     for (const auto& [key, hex] : table.name2hex) order << key + "=" + hex;
     EXPECT_EQ(order, QStringList({"x=333333", "y=222222"}));
+}
+
+TEST(Name2HexMap, GrowsWithoutLosingKeysOrTheirOrder) {
+    Name2HexMap map;
+    for (int i = 0; i < 1000; ++i) map.insertOrAssign(QString::number(i), QString::number(i * 2));
+    map.insertOrAssign("7", "again");
+    ASSERT_EQ(map.size(), 1000);
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(map.value(QString::number(i)), i == 7 ? "again" : QString::number(i * 2)) << i;
+    }
+    EXPECT_EQ(std::next(map.begin(), 7)->first, "7");
+    EXPECT_EQ(map.find(u"1000"), nullptr);
+    EXPECT_EQ(Name2HexMap().find(u"x"), nullptr);
 }
 
 TEST(ColorTable, MapKeepsTheCodesItWasMadeWith) {
     const ColorTable table(listOf({{"abcdef", "Test Lower", "Test Lower"}}));
     detail::upperCaseHexCodes(table);
     EXPECT_EQ(table.colors->front().hex, "ABCDEF");
-    EXPECT_EQ(table.name2hex.value("Test Lower"), "abcdef");
+    EXPECT_EQ(table.name2hex.value(u"Test Lower"), "abcdef");
 }
 
 TEST(CompareFullNames, AgreesWithCompareToIgnoreCase) {

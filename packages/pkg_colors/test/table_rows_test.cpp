@@ -68,10 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"Cool Gray 01 U", ""}, Row{"588 C", ""}, Row{"599 U", ""}));
 
 TEST(ProcessTables, AnUncoatedNameIsNoKeyOfTheCoatedTableAndBack) {
-    EXPECT_FALSE(p_cmyk_coated().name2hex.contains("P 1-1 U"));
-    EXPECT_FALSE(p_cmyk_uncoated().name2hex.contains("P 1-1 C"));
-    EXPECT_FALSE(p_guide_uncoated().name2hex.contains("100 C"));
-    EXPECT_FALSE(p_guide_coated().name2hex.contains("100 U"));
+    EXPECT_FALSE(p_cmyk_coated().name2hex.contains(u"P 1-1 U"));
+    EXPECT_FALSE(p_cmyk_uncoated().name2hex.contains(u"P 1-1 C"));
+    EXPECT_FALSE(p_guide_uncoated().name2hex.contains(u"100 C"));
+    EXPECT_FALSE(p_guide_coated().name2hex.contains(u"100 U"));
     // Page 98 writes its rows with two digits like every other page.
     const ColorEntry& page98 = p_cmyk_coated().colors->at(1552);
     EXPECT_EQ(page98.fullName, "P 098-01 C");

@@ -20,7 +20,8 @@ std::shared_ptr<ColorList> buildColorList(std::span<const ColorRow> rows) {
         list->emplace_back(constantText(row.hex), fullName, row.name.empty() ? fullName : constantText(row.name));
     }
     // Full names are unique ignoring case, so the order needs no stable sort.
-    std::sort(list->begin(), list->end(),
-              [](const ColorEntry& a, const ColorEntry& b) { return compareFullNamesIgnoringCase(a, b) < 0; });
+    // Most tables list their rows in order already; checking is cheaper than sorting.
+    const auto before = [](const ColorEntry& a, const ColorEntry& b) { return compareFullNamesIgnoringCase(a, b) < 0; };
+    if (!std::is_sorted(list->begin(), list->end(), before)) std::sort(list->begin(), list->end(), before);
     return list;
 }

@@ -3,31 +3,37 @@
 
 #include "pkg_colors/src/vo/color_entry.h"
 
-#include <QHash>
 #include <QString>
+#include <QStringView>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
-// Text-to-text map that keeps its keys in insertion order.
+// Text-to-text map that keeps its keys in insertion order. Open addressing
+// over one array of indices: one allocation per table, not one per key.
 class Name2HexMap {
 public:
     void reserve(qsizetype n);
     // A key met again keeps its place and takes the new value.
     void insertOrAssign(const QString& key, const QString& value);
     // The value of key, or nullptr.
-    const QString* find(const QString& key) const;
-    bool contains(const QString& key) const { return find(key) != nullptr; }
+    const QString* find(QStringView key) const;
+    bool contains(QStringView key) const { return find(key) != nullptr; }
     // The value of key, or the empty text.
-    QString value(const QString& key) const;
+    QString value(QStringView key) const;
     qsizetype size() const { return qsizetype(m_entries.size()); }
 
     auto begin() const { return m_entries.cbegin(); }
     auto end() const { return m_entries.cend(); }
 
 private:
+    // The slot that holds key, or the empty slot where it would go.
+    size_t slotOf(QStringView key) const;
+    void rehash(size_t slotCount);
+
     std::vector<std::pair<QString, QString>> m_entries;
-    QHash<QString, qsizetype> m_index;
+    std::vector<std::int32_t> m_slots; // index into m_entries, -1 for empty; a power of two long
 };
 
 struct ColorTable {
