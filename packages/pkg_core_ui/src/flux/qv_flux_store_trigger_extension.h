@@ -1,0 +1,17 @@
+#pragma once
+
+#include "pkg_ui_flux/src/qv_action.h"
+#include "pkg_ui_flux/src/qv_store.h"
+
+namespace QVFluxStoreTriggerExtension {
+
+// Binds handler to action: each payload is handed to handler, then the store triggers a change.
+template <typename T, typename Handler>
+QVActionSubscription triggerOnActionV2(QVStore& store, QVAction<T>& action, Handler handler) {
+    return action.listen([&store, handler = std::move(handler)](const T& payload) {
+        handler(payload);
+        store.trigger();
+    });
+}
+
+} // namespace QVFluxStoreTriggerExtension

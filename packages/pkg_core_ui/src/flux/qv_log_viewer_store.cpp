@@ -1,0 +1,71 @@
+#include "pkg_core_ui/src/flux/qv_log_viewer_store.h"
+
+#include "pkg_core/src/exceptions/file_system_exception.h"
+#include "pkg_core_ui/src/flux/qv_flux_store_trigger_extension.h"
+#include "pkg_rate_limit/src/qv_throttler.h"
+
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+std::vector<QVLogInfo> withSeverity(const std::vector<QVLogInfo>& logs, ErrorSeverity severity) {
+    std::vector<QVLogInfo> out;
+    std::copy_if(logs.begin(), logs.end(), std::back_inserter(out),
+                 [severity](const QVLogInfo& r) { return r.severity() == severity; });
+    return out;
+}
+
+bool anyWithSeverity(const std::vector<QVLogInfo>& logs, ErrorSeverity severity) {
+    return std::any_of(logs.begin(), logs.end(), [severity](const QVLogInfo& r) { return r.severity() == severity; });
+}
+
+} // namespace
+
+QVLogViewerStore::QVLogViewerStore() : QVStore(QVThrottler<QVStore*>()) {
+    using QVFluxStoreTriggerExtension::triggerOnActionV2;
+    // The subscriptions live as long as the actions, which this store owns.
+    triggerOnActionV2(*this, actions.add, [this](const QVLogInfo& info) { doAdd(info); });
+    triggerOnActionV2(*this, actions.clear, [this](std::monostate) { doClear(); });
+}
+
+bool QVLogViewerStore::hasWarnings() const { return anyWithSeverity(m_logs, ErrorSeverity::warning); }
+bool QVLogViewerStore::hasErrors() const { return anyWithSeverity(m_logs, ErrorSeverity::error); }
+std::vector<QVLogInfo> QVLogViewerStore::warnings() const { return withSeverity(m_logs, ErrorSeverity::warning); }
+std::vector<QVLogInfo> QVLogViewerStore::errors() const { return withSeverity(m_logs, ErrorSeverity::error); }
+
+std::vector<QVLogInfo> QVLogViewerStore::fetchAll(double max) const {
+    if (max < 0) throw std::out_of_range("fetchAll: max must not be negative");
+    if (!(max < std::numeric_limits<double>::infinity())) return m_logs;
+    const size_t n = std::min(m_logs.size(), size_t(std::trunc(max)));
+    return std::vector<QVLogInfo>(m_logs.end() - std::ptrdiff_t(n), m_logs.end());
+}
+
+void QVLogViewerStore::writeToFile(const QString& path) const {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw FileSystemException(QStringLiteral("Cannot open file: ") + file.errorString(), path);
+    }
+    for (const QVLogInfo& record : m_logs) {
+        file.write(record.toString().toUtf8());
+        file.write("\n", 1);
+    }
+    if (!file.commit()) {
+        throw FileSystemException(QStringLiteral("Cannot write file: ") + file.errorString(), path);
+    }
+}
+
+void QVLogViewerStore::doAdd(const QVLogInfo& info) {
+    const int row = rowCount();
+    emit aboutToAdd(row);
+    m_logs.push_back(info);
+    emit added(row);
+}
+
+void QVLogViewerStore::doClear() {
+    emit aboutToClear();
+    m_logs.clear();
+    emit cleared();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The global key of the application's navigator: code without a build context
+// of its own reaches the shared-object tree through its current context.
+
+#include <QPointer>
+#include <QWidget>
+
+class NavigatorKey {
+public:
+    // The navigator widget, or nullptr while none is mounted (or after it is gone).
+    QWidget* currentContext() const { return m_context.data(); }
+    void attach(QWidget* navigator) { m_context = navigator; }
+
+private:
+    QPointer<QWidget> m_context;
+};
+
+// One process-wide key, created on first use.
+NavigatorKey& navigatorKey();

@@ -1,0 +1,22 @@
+#include "pkg_core_ui/src/utils/platform_util.h"
+
+#include <QtGlobal>
+
+namespace PlatformUtil {
+
+std::optional<QString> usernameFrom(const std::function<std::optional<QString>(const char*)>& lookup) {
+    for (const char* name : {"USER", "USERNAME", "%username%"}) {
+        if (auto value = lookup(name)) return value;
+    }
+    return std::nullopt;
+}
+
+const std::optional<QString>& username() {
+    thread_local const std::optional<QString> name = usernameFrom([](const char* var) -> std::optional<QString> {
+        if (!qEnvironmentVariableIsSet(var)) return std::nullopt;
+        return qEnvironmentVariable(var);
+    });
+    return name;
+}
+
+} // namespace PlatformUtil

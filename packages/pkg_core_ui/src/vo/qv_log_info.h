@@ -1,0 +1,29 @@
+#pragma once
+// One line of a job's live log. Plain value: records made on the background
+// worker are copied to the user-interface thread unchanged (time included).
+
+#include "pkg_core/src/enums/error_severity.h"
+#include "pkg_core/src/mixins/qv_formatters_mixin.h"
+
+#include <QString>
+
+class QVLogInfo : public QVFormattersMixin {
+public:
+    explicit QVLogInfo(QString text, bool bold = false, ErrorSeverity severity = ErrorSeverity::ok);
+
+    const QString& id() const { return m_id; }
+    const QString& time() const { return m_time; }
+    const QString& text() const { return m_text; }
+    ErrorSeverity severity() const { return m_severity; }
+    bool bold() const { return m_bold; }
+
+    // The record's line in the log file: time, two blanks, text.
+    QString toString() const { return m_time + QStringLiteral("  ") + m_text; }
+
+private:
+    QString m_id;
+    QString m_time;
+    QString m_text;
+    ErrorSeverity m_severity;
+    bool m_bold;
+};

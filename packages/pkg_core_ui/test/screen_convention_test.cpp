@@ -1,0 +1,112 @@
+// One small screen built the way every screen of the program is built.
+#include "pkg_core_ui/src/wv/qv_stateful_widget_view.h"
+#include "pkg_state_management/src/qv_change_notifier.h"
+#include "pkg_state_management/src/qv_consumer.h"
+#include "pkg_state_management/src/qv_microtask.h"
+#include "pkg_state_management/src/qv_provider.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CounterScreenModel : public QVChangeNotifier {
+public:
+    int count = 0;
+    int disposals = 0;
+    void increment() {
+        ++count;
+        notifyListeners();
+    }
+    void dispose() override {
+        ++disposals;
+        QVChangeNotifier::dispose();
+    }
+};
+
+class CounterScreen;
+
+class CounterScreenController {
+public:
+    explicit CounterScreenController(CounterScreen& widget)
+        : m_widget(widget), m_model(std::make_shared<CounterScreenModel>()) {}
+    ~CounterScreenController() { m_model->dispose(); }
+
+    CounterScreen& widget() const { return m_widget; }
+    const std::shared_ptr<CounterScreenModel>& model() const { return m_model; }
+    void ON_Increment() { m_model->increment(); }
+    QWidget* build();
+
+private:
+    CounterScreen& m_widget;
+    std::shared_ptr<CounterScreenModel> m_model;
+};
+
+// The declaration: configuration only.
+class CounterScreen : public QWidget {
+public:
+    explicit CounterScreen(QString title) : title(std::move(title)), controller(*this) {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(controller.build());
+    }
+    const QString title;
+    CounterScreenController controller;
+};
+
+class CounterScreenView : public QVStatefulWidgetView<CounterScreen, CounterScreenController> {
+public:
+    explicit CounterScreenView(CounterScreenController& state) : QVStatefulWidgetView(state) {
+        auto* layout = new QVBoxLayout(this);
+        button = new QPushButton(widget().title, this);
+        QObject::connect(button, &QPushButton::clicked, [this] { this->state().ON_Increment(); });
+        layout->addWidget(button);
+        layout->addWidget(new QVConsumer<CounterScreenModel>([](QWidget*, CounterScreenModel& m, QWidget*) {
+            auto* label = new QLabel(QString::number(m.count));
+            label->setObjectName(QStringLiteral("count"));
+            return label;
+        }));
+    }
+    QPushButton* button;
+};
+
+QWidget* CounterScreenController::build() {
+    auto* view = new CounterScreenView(*this);
+    return new QVProvider<CounterScreenModel>([this](QWidget*) { return m_model; }, /*dispose=*/false, view);
+}
+
+QString shownCount(QWidget* root) {
+    auto* label = root->findChild<QLabel*>(QStringLiteral("count"));
+    return label ? label->text() : QString();
+}
+
+} // namespace
+
+TEST(ScreenConvention, ViewRendersTheControllersModelThroughConsumers) {
+    auto screen = std::make_unique<CounterScreen>(QStringLiteral("Add"));
+    screen->show();
+    drainMicrotasks();
+    EXPECT_EQ(shownCount(screen.get()), QStringLiteral("0"));
+
+    auto* button = screen->findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Add"));
+    button->click();
+    button->click();
+    drainMicrotasks();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownCount(screen.get()), QStringLiteral("2"));
+}
+
+TEST(ScreenConvention, TheControllerDisposesItsModelOnce) {
+    std::shared_ptr<CounterScreenModel> model;
+    {
+        CounterScreen screen(QStringLiteral("Add"));
+        screen.show();
+        drainMicrotasks();
+        model = screen.controller.model();
+    }
+    EXPECT_EQ(model->disposals, 1);
+}
