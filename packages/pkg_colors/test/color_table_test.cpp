@@ -1,3 +1,4 @@
+#include "pkg_colors/src/color/color_rows.h"
 #include "pkg_colors/src/color/colors.h"
 #include "pkg_colors/src/color/p_cmyk_coated.h"
 #include "pkg_colors/src/color/p_cmyk_uncoated.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <algorithm>
+#include <random>
 #include <thread>
 
 namespace {
@@ -61,6 +64,32 @@ TEST(ColorTable, MapKeepsTheCodesItWasMadeWith) {
     detail::upperCaseHexCodes(table);
     EXPECT_EQ(table.colors->front().hex, "ABCDEF");
     EXPECT_EQ(table.name2hex.value(u"Test Lower"), "abcdef");
+}
+
+TEST(BuildColorList, SortsRowsInAnyOrderByFullNameIgnoringCase) {
+    std::vector<std::u16string> names;
+    for (int i = 0; i < 300; ++i) {
+        const std::u16string n = QString::number(i * 7919 % 1000).toStdU16String();
+        names.push_back(i % 3 ? u"Name " + n : u"name " + n + u"x");
+    }
+    std::vector<ColorRow> rows;
+    for (const auto& n : names) rows.push_back({u"ABCDEF", n});
+    const auto check = [](const ColorList& list, size_t count) {
+        ASSERT_EQ(list.size(), count);
+        for (size_t i = 1; i < list.size(); ++i) {
+            ASSERT_LT(StringExtension::compareToIgnoreCase(list[i - 1].fullName, list[i].fullName), 0) << i;
+        }
+    };
+    check(*buildColorList(rows), rows.size());
+    std::reverse(rows.begin(), rows.end()); // every row its own run
+    check(*buildColorList(rows), rows.size());
+    std::shuffle(rows.begin(), rows.end(), std::mt19937(7));
+    check(*buildColorList(rows), rows.size());
+    check(*buildColorList({}), 0);
+    check(*buildColorList(std::span(rows).first(1)), 1);
+    // A row without a lookup name is looked up by its full name, the same text.
+    const auto one = buildColorList(std::span(rows).first(1));
+    EXPECT_EQ(one->front().name.constData(), one->front().fullName.constData());
 }
 
 TEST(CompareFullNames, AgreesWithCompareToIgnoreCase) {

@@ -1,8 +1,9 @@
 #pragma once
-// The constant rows the colour tables are built from. The texts are program
-// data: entries refer to them without copying.
+// The constant rows the colour tables are built from (the p_*.inc files,
+// written by tools/generate_tables.py). The texts are program data: entries
+// refer to them without copying.
 
-#include "pkg_colors/src/vo/color_entry.h"
+#include "pkg_colors/src/vo/color_table.h"
 
 #include <memory>
 #include <span>
@@ -22,4 +23,11 @@ template <const auto& Rows>
 const std::shared_ptr<ColorList>& sortedColorList() {
     thread_local const std::shared_ptr<ColorList> list = buildColorList(Rows);
     return list;
+}
+
+// The table over one such list, made on its first use on a thread.
+template <const std::shared_ptr<ColorList>& (*List)()>
+const ColorTable& colorTableOver() {
+    thread_local const ColorTable table(List());
+    return table;
 }
