@@ -14,6 +14,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -164,19 +165,6 @@ INSTANTIATE_TEST_SUITE_P(Stocks, ProcessTable,
 
 // -------------------------------------------------------------- guide colours
 
-const QStringList& guideNamedCoated() {
-    static const QStringList names = {
-        "Black 2 C",      "Black 3 C",      "Black 4 C",      "Black 5 C",       "Black 6 C",      "Black 7 C",
-        "Black C",        "Blue 072 C",     "Bright Red C",   "Cool Gray 1 C",   "Cool Gray 10 C", "Cool Gray 11 C",
-        "Cool Gray 2 C",  "Cool Gray 3 C",  "Cool Gray 4 C",  "Cool Gray 5 C",   "Cool Gray 6 C",  "Cool Gray 7 C",
-        "Cool Gray 8 C",  "Cool Gray 9 C",  "Dark Blue C",    "Green C",         "Medium Purple C", "Orange 021 C",
-        "Pink C",         "Process Blue C", "Purple C",       "Red 032 C",       "Reflex Blue C",  "Rhodamine Red C",
-        "Rubine Red C",   "Violet C",       "Warm Gray 1 C",  "Warm Gray 10 C",  "Warm Gray 11 C", "Warm Gray 2 C",
-        "Warm Gray 3 C",  "Warm Gray 4 C",  "Warm Gray 5 C",  "Warm Gray 6 C",   "Warm Gray 7 C",  "Warm Gray 8 C",
-        "Warm Gray 9 C",  "Warm Red C",     "Yellow 012 C",   "Yellow C"};
-    return names;
-}
-
 const QStringList& guideNamedUncoated() {
     static const QStringList names = {
         "Black 2 U",     "Black 3 U",     "Black 4 U",      "Black 5 U",      "Black 6 U",       "Black 7 U",
@@ -187,6 +175,19 @@ const QStringList& guideNamedUncoated() {
         "Rubine Red U",  "Violet U",      "Warm Gray 1 U",  "Warm Gray 2 U",  "Warm Gray 3 U",   "Warm Gray 4 U",
         "Warm Gray 5 U", "Warm Gray 6 U", "Warm Gray 7 U",  "Warm Gray 8 U",  "Warm Gray 9 U",   "Warm Gray 10 U",
         "Warm Gray 11 U", "Warm Red U",   "Yellow 012 U",   "Yellow U"};
+    return names;
+}
+
+// The same colours named for coated paper: the greys' full names have no
+// leading zero there, so they sort 1, 10, 11, 2 and on to 9.
+const QStringList& guideNamedCoated() {
+    static const QStringList names = [] {
+        QStringList out;
+        for (const QString& n : guideNamedUncoated()) out << n.chopped(1) + "C";
+        std::sort(out.begin(), out.end(),
+                  [](const QString& a, const QString& b) { return StringExtension::compareToIgnoreCase(a, b) < 0; });
+        return out;
+    }();
     return names;
 }
 

@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
 struct Row {
-    const char* name;
-    const char* hex; // "" for a name no table holds
+    std::string name;
+    std::string hex; // "" for a name no table holds
 };
 
 void PrintTo(const Row& r, std::ostream* os) { *os << '"' << r.name << "\" -> \"" << r.hex << '"'; }
@@ -22,7 +24,7 @@ void PrintTo(const Row& r, std::ostream* os) { *os << '"' << r.name << "\" -> \"
 class KnownRows : public testing::TestWithParam<Row> {};
 
 TEST_P(KnownRows, ResolveThroughTheLookup) {
-    EXPECT_EQ(name2hex(QString::fromUtf8(GetParam().name)), QString::fromUtf8(GetParam().hex));
+    EXPECT_EQ(name2hex(QString::fromStdString(GetParam().name)), QString::fromStdString(GetParam().hex));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,22 +45,39 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"RAL 9010", "FFFFFE"}, Row{"RAL 9016", "F6F6F6"}, Row{"RAL 9023", "828283"},
                     Row{"RAL 4000", ""}, Row{"ral 9010", ""}, Row{"RAL9005", ""}));
 
-INSTANTIATE_TEST_SUITE_P(
-    ProcessUncoated, KnownRows,
-    testing::Values(Row{"P 1-1 U", "FCFAF1"}, Row{"P 1-8 U", "FFEA2E"}, Row{"P 1-9 U", "F9F6E5"},
-                    Row{"P 1-11 U", "F3EAB3"}, Row{"P 11-1 U", "E4CEA1"}, Row{"P 100-9 U", "D0CEDC"},
-                    Row{"P 100-10 U", "B1ACC3"}, Row{"P 179-16 U", "544F4B"}, Row{"P 001-01 U", ""},
-                    Row{"P 100-09 U", ""}, Row{"p 1-1 u", ""}, Row{" P 1-1 U", ""}, Row{"P 1-1 U ", ""},
-                    Row{"P 0-1 U", ""}, Row{"P 180-1 U", ""}, Row{"P 1-0 U", ""}, Row{"P 1-17 U", ""},
-                    Row{"P 01-1 U", ""}, Row{"P 1-01 U", ""}));
+// Both process tables: the name without its stock letter, the uncoated and the coated code.
+std::vector<Row> processRows() {
+    static const struct {
+        const char* stem;
+        const char* uncoated;
+        const char* coated;
+    } known[] = {{"P 1-1", "FCFAF1", "F8F7F2"},     {"P 1-8", "FFEA2E", "FFE700"},
+                 {"P 1-9", "F9F6E5", "F6F4EA"},     {"P 1-11", "F3EAB3", "F2ECC3"},
+                 {"P 11-1", "E4CEA1", "E5D2A7"},    {"P 100-9", "D0CEDC", "D4D4E2"},
+                 {"P 100-10", "B1ACC3", "B7B7CF"},  {"P 179-16", "544F4B", "2D2A29"}};
+    // Full names, pages and positions out of the guide, leading zeros.
+    static const char* const unknown[] = {"P 001-01", "P 100-09", "P 098-01", "P 0-1", "P 180-1",
+                                          "P 1-0",    "P 1-17",   "P 01-1",   "P 1-01"};
+    static std::vector<Row> rows = [] {
+        std::vector<Row> out;
+        for (const auto& k : known) {
+            out.push_back({std::string(k.stem) + " U", k.uncoated});
+            out.push_back({std::string(k.stem) + " C", k.coated});
+        }
+        for (const char* stem : unknown) {
+            out.push_back({std::string(stem) + " U", ""});
+            out.push_back({std::string(stem) + " C", ""});
+        }
+        // Keys are exact: letter case and blanks count.
+        for (const char* name : {"p 1-1 u", "P 1-1 c", "p 1-1 C", " P 1-1 U", "P 1-1 U ", "P 1-1  C"}) {
+            out.push_back({name, ""});
+        }
+        return out;
+    }();
+    return rows;
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    ProcessCoated, KnownRows,
-    testing::Values(Row{"P 1-1 C", "F8F7F2"}, Row{"P 1-8 C", "FFE700"}, Row{"P 1-9 C", "F6F4EA"},
-                    Row{"P 1-11 C", "F2ECC3"}, Row{"P 11-1 C", "E5D2A7"}, Row{"P 100-9 C", "D4D4E2"},
-                    Row{"P 100-10 C", "B7B7CF"}, Row{"P 179-16 C", "2D2A29"}, Row{"P 001-01 C", ""},
-                    Row{"P 100-09 C", ""}, Row{"P 1-1 c", ""}, Row{"p 1-1 C", ""}, Row{"P 0-1 C", ""},
-                    Row{"P 180-16 C", ""}, Row{"P 1-17 C", ""}, Row{"P 098-01 C", ""}));
+INSTANTIATE_TEST_SUITE_P(Process, KnownRows, testing::ValuesIn(processRows()));
 
 INSTANTIATE_TEST_SUITE_P(
     Guides, KnownRows,
