@@ -35,7 +35,7 @@ std::int64_t readPair(const QString& s, qsizetype start) {
     return detail::parseHexInt(QStringView(s).mid(start, 2)).value_or(0);
 }
 
-// The 1/3, 1/6 and 2/3 steps of a channel value t of HSL2RGB.
+// One channel of HSL2RGB from its place t on the hue circle (0..1).
 double hueToChannel(double p, double q, double t) {
     if (t < 0) t += 1;
     if (t > 1) t -= 1;

@@ -8,6 +8,7 @@
 
 class HSL {
 public:
+    // Alpha first, then hue (degrees), saturation and lightness (0..1).
     constexpr HSL(std::int64_t alpha, double hue, double saturation, double lightness)
         : m_alpha(alpha), m_hue(hue), m_saturation(saturation), m_lightness(lightness) {}
 

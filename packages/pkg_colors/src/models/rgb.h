@@ -10,7 +10,7 @@ class HSL;
 
 class RGB {
 public:
-    // A creator sets all four values; nothing is checked or clamped here.
+    // Alpha first, then red, green, blue; nothing is checked or clamped here.
     constexpr RGB(std::int64_t alpha, std::int64_t red, std::int64_t green, std::int64_t blue)
         : m_alpha(alpha), m_red(red), m_green(green), m_blue(blue) {}
 
