@@ -70,7 +70,7 @@ TEST(PubspecParseTest, RefusedAndMismatchedShapesAreReportedNotThrown) {
         {"dev_dependencies:\n  a: {other: x}\n", "NotImplementedException"},
         {"qv_dependency_overrides: x\n", "NotImplementedException"},
         {"a: [1, 2\n", "YamlException:"},
-        {"a: 1\n---\nb: 2\n", "YamlException: expected a single document"},
+        {"a: 1\n---\nb: 2\n", "YamlException: expected one document"},
         {"a: 1\na: 2\n", "YamlException: duplicate mapping key 'a'"},
     };
     for (const RefusalCase& c : cases) {

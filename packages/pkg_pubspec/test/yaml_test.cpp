@@ -77,6 +77,12 @@ TEST(YamlReaderTest, RefusesBrokenOrAmbiguousDocuments) {
         "v: !!bool yes",
         "v: !!null x",
         "\t- a",                        // tab indentation
+        // Texts on which the library's own document loop never ends.
+        ",",
+        "\n,\n",
+        "!,",
+        "&a ,",
+        ",ame: a\nversion: 1.0.0\ndescription: d\n",
     };
     for (const char* text : bad) EXPECT_THROW(YamlReader::load(QString::fromUtf8(text)), YamlException) << text;
 }

@@ -3,15 +3,18 @@
 #include "pkg_pubspec/src/yaml/yaml_exception.h"
 
 #include <QRegularExpression>
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 #include <charconv>
 #include <limits>
+#include <map>
+#include <optional>
+#include <sstream>
 
 namespace {
 
-// yaml-cpp refuses nesting deeper than a few hundred levels by itself; the
-// limits here guard the conversion against alias cycles and alias bombs.
+// Guards against documents nested or expanded (by aliases) beyond reason.
 constexpr int kMaxDepth = 1000;
 constexpr qsizetype kMaxValues = 100000;
 
@@ -63,57 +66,141 @@ YamlValue integer(const QString& digits, int base, const QString& original) {
     return okU ? YamlValue(double(u)) : YamlValue(original);
 }
 
-struct Converter {
-    qsizetype budget = kMaxValues;
-
-    YamlValue convert(const YAML::Node& node, int depth) {
-        if (depth > kMaxDepth) throw YamlException(QStringLiteral("document nested too deeply"));
-        if (--budget < 0) throw YamlException(QStringLiteral("document too large (aliases expand too far)"));
-        switch (node.Type()) {
-        case YAML::NodeType::Undefined:
-        case YAML::NodeType::Null: return YamlValue();
-        case YAML::NodeType::Scalar: return scalar(node);
-        case YAML::NodeType::Sequence: {
-            YamlList list;
-            list.reserve(node.size());
-            for (const YAML::Node& item : node) list.push_back(convert(item, depth + 1));
-            return YamlValue(std::move(list));
-        }
-        case YAML::NodeType::Map: break;
-        }
-        YamlMap map;
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            YamlValue key = convert(it->first, depth + 1);
-            if (map.contains(key))
-                throw YamlException(QStringLiteral("duplicate mapping key '%1' at line %2")
-                                        .arg(key.textForm().left(80))
-                                        .arg(it->first.Mark().line + 1));
-            map.set(std::move(key), convert(it->second, depth + 1));
-        }
-        return YamlValue(std::move(map));
-    }
-
-    static YamlValue scalar(const YAML::Node& node) {
-        const QString text = QString::fromStdString(node.Scalar());
-        const QString tag = QString::fromStdString(node.Tag());
-        if (tag == QLatin1String("!") || tag == kTagStr) return YamlValue(text);
-        const YamlValue value = YamlReader::resolvePlain(text);
-        auto require = [&](bool ok) {
-            if (!ok)
-                throw YamlException(QStringLiteral("'%1' does not fit its tag %2 at line %3")
-                                        .arg(text.left(80), tag)
-                                        .arg(node.Mark().line + 1));
-            return value;
-        };
-        if (tag == kTagNull) return require(value.isNull());
-        if (tag == kTagBool) return require(value.isBool());
-        if (tag == kTagInt) return require(value.isInt());
-        if (tag == kTagFloat) {
-            if (value.isInt()) return YamlValue(double(value.asInt()));
-            return require(value.isReal());
-        }
+YamlValue scalar(const YAML::Mark& mark, const std::string& rawTag, const std::string& raw) {
+    const QString text = QString::fromStdString(raw);
+    const QString tag = QString::fromStdString(rawTag);
+    if (tag == QLatin1String("!") || tag == kTagStr) return YamlValue(text);
+    const YamlValue value = YamlReader::resolvePlain(text);
+    auto require = [&](bool ok) {
+        if (!ok)
+            throw YamlException(
+                QStringLiteral("'%1' does not fit its tag %2 at line %3").arg(text.left(80), tag).arg(mark.line + 1));
         return value;
+    };
+    if (tag == kTagNull) return require(value.isNull());
+    if (tag == kTagBool) return require(value.isBool());
+    if (tag == kTagInt) return require(value.isInt());
+    if (tag == kTagFloat) {
+        if (value.isInt()) return YamlValue(double(value.asInt()));
+        return require(value.isReal());
     }
+    return value;
+}
+
+// Builds one document's value from the parser's events. Aliases become
+// copies of their anchor's value, counted against the size limit.
+class Builder : public YAML::EventHandler {
+public:
+    YamlValue root;
+
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+
+    void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override { add(mark, YamlValue(), anchor, 1); }
+
+    void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+        const auto it = m_anchors.find(anchor);
+        if (it == m_anchors.end())
+            throw YamlException(QStringLiteral("alias at line %1 refers to a node that contains it").arg(mark.line + 1));
+        add(mark, it->second.first, 0, it->second.second);
+    }
+
+    void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
+                  const std::string& value) override {
+        add(mark, scalar(mark, tag, value), anchor, 1);
+    }
+
+    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                         YAML::EmitterStyle::value) override {
+        open(mark, YamlValue(YamlList()), anchor);
+    }
+    void OnSequenceEnd() override { close(); }
+
+    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                    YAML::EmitterStyle::value) override {
+        open(mark, YamlValue(YamlMap()), anchor);
+    }
+    void OnMapEnd() override { close(); }
+
+private:
+    struct Frame {
+        YAML::Mark mark;
+        YamlList list;
+        YamlMap map;
+        bool isMap = false;
+        std::optional<YamlValue> pendingKey;
+        YAML::Mark keyMark;
+        YAML::anchor_t anchor = 0;
+        qsizetype size = 1; // values inside, itself included
+    };
+
+    void open(const YAML::Mark& mark, const YamlValue& kind, YAML::anchor_t anchor) {
+        if (m_stack.size() >= size_t(kMaxDepth)) throw YamlException(QStringLiteral("document nested too deeply"));
+        count(1);
+        Frame frame;
+        frame.mark = mark;
+        frame.isMap = kind.isMap();
+        frame.anchor = anchor;
+        m_stack.push_back(std::move(frame));
+    }
+
+    void close() {
+        Frame frame = std::move(m_stack.back());
+        m_stack.pop_back();
+        YamlValue value = frame.isMap ? YamlValue(std::move(frame.map)) : YamlValue(std::move(frame.list));
+        place(frame.mark, std::move(value), frame.anchor, frame.size);
+    }
+
+    void add(const YAML::Mark& mark, YamlValue value, YAML::anchor_t anchor, qsizetype size) {
+        count(size);
+        place(mark, std::move(value), anchor, size);
+    }
+
+    void count(qsizetype size) {
+        m_total += size;
+        if (m_total > kMaxValues) throw YamlException(QStringLiteral("document too large (aliases expand too far)"));
+    }
+
+    void place(const YAML::Mark& mark, YamlValue value, YAML::anchor_t anchor, qsizetype size) {
+        if (anchor != 0) m_anchors[anchor] = {value, size};
+        if (m_stack.empty()) {
+            root = std::move(value);
+            return;
+        }
+        Frame& top = m_stack.back();
+        top.size += size;
+        if (!top.isMap) {
+            top.list.push_back(std::move(value));
+        } else if (!top.pendingKey) {
+            top.pendingKey = std::move(value);
+            top.keyMark = mark;
+        } else {
+            if (top.map.contains(*top.pendingKey))
+                throw YamlException(QStringLiteral("duplicate mapping key '%1' at line %2")
+                                        .arg(top.pendingKey->textForm().left(80))
+                                        .arg(top.keyMark.line + 1));
+            top.map.set(std::move(*top.pendingKey), std::move(value));
+            top.pendingKey.reset();
+        }
+    }
+
+    std::vector<Frame> m_stack;
+    std::map<YAML::anchor_t, std::pair<YamlValue, qsizetype>> m_anchors;
+    qsizetype m_total = 0;
+};
+
+// Takes a further document's events without keeping them.
+class Discard : public YAML::EventHandler {
+public:
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override {}
+    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {}
+    void OnSequenceEnd() override {}
+    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {}
+    void OnMapEnd() override {}
 };
 
 } // namespace
@@ -147,18 +234,18 @@ YamlValue resolvePlain(const QString& s) {
     return YamlValue(s);
 }
 
+// The parser is driven document by document rather than through LoadAll,
+// which never ends on some malformed texts (a leading ","): reading stops at
+// the second document.
 YamlValue load(const QString& text) {
-    std::vector<YAML::Node> documents;
+    std::istringstream input(text.toStdString());
     try {
-        documents = YAML::LoadAll(text.toStdString());
-    } catch (const YAML::Exception& e) {
-        throw YamlException(QString::fromStdString(e.what()));
-    }
-    if (documents.empty()) return YamlValue();
-    if (documents.size() > 1)
-        throw YamlException(QStringLiteral("expected a single document, found %1").arg(documents.size()));
-    try {
-        return Converter().convert(documents.front(), 0);
+        YAML::Parser parser(input);
+        Builder builder;
+        if (!parser.HandleNextDocument(builder)) return YamlValue();
+        Discard rest;
+        if (parser.HandleNextDocument(rest)) throw YamlException(QStringLiteral("expected one document, found more"));
+        return std::move(builder.root);
     } catch (const YAML::Exception& e) {
         throw YamlException(QString::fromStdString(e.what()));
     }
