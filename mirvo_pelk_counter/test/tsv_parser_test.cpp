@@ -140,6 +140,7 @@ TEST_F(TsvTest, SumOutsideSixtyFourBitsNamesFileAndColumn) {
         {"Winkel\tCampagne\nA\t9223372036854775807\nB\t1\n", "\"Campagne\" total is out of range at line 3"},
         {"Winkel\tFolder\nA\t-9223372036854775808\nB\t-1\n", "\"Folder\" total is out of range at line 3"},
         {"Winkel\tFolder\tFolder\nA\t9223372036854775807\t1\n", "\"Folder\" total is out of range at line 2"},
+        {"Winkel\tCampagne\r\n@x\t1\r\n\r\nA\t9223372036854775807\rB\t1\r\n", "\"Campagne\" total is out of range at line 5"},
     };
     for (const auto& c : cases) {
         const QString file = write(QStringLiteral("80x78.tsv"), c.content);
@@ -151,6 +152,9 @@ TEST_F(TsvTest, SumOutsideSixtyFourBitsNamesFileAndColumn) {
             EXPECT_NE(std::string(e.what()).find(c.column), std::string::npos) << e.what();
         }
     }
+    // Not being UTF-8 outweighs a sum out of range earlier in the file.
+    const QString both = write(QStringLiteral("both.tsv"), "W\tCampagne\nA\t9223372036854775807\nB\t1\nC\t\xFF\n");
+    for (qsizetype piece : {1, 4, 1 << 20}) EXPECT_THROW(detail::parseTsvInPieces(both, piece), QVException) << piece;
     // The sum may pass through large values and come back.
     EXPECT_EQ(parseTsv(write(QStringLiteral("ok.tsv"), "W\tCampagne\nA\t9223372036854775807\nB\t-7\nC\t5\n")),
               (TsvTotals{9223372036854775805LL, 0}));
@@ -189,7 +193,7 @@ TsvTotals referenceParse(const QByteArray& bytes) {
     return t;
 }
 
-TEST(TsvBytes, AgreesWithALineByLineReading) {
+TEST_F(TsvTest, AgreesWithALineByLineReading) {
     QRandomGenerator rng(20240611);
     const char* cells[] = {"12", " 7 ", "-3", "+4", "0x1a", "abc", "", "  ", "1.5", "@x", "Caf\xC3\xA9",
                            "\xC2\xA0" "9", "123456789012", "lange omschrijving van een winkel met veel tekst"};
@@ -207,7 +211,13 @@ TEST(TsvBytes, AgreesWithALineByLineReading) {
         }
         if (rng.bounded(2)) text += breaks[rng.bounded(3)];
         SCOPED_TRACE(text.toStdString());
-        EXPECT_EQ(parseTsvBytes(text, QStringLiteral("random.tsv")), referenceParse(text));
+        const TsvTotals expected = referenceParse(text);
+        EXPECT_EQ(parseTsvBytes(text, QStringLiteral("random.tsv")), expected);
+        // Pieces that split lines, CR LF pairs and UTF-8 sequences anywhere.
+        const QString file = write(QStringLiteral("random.tsv"), text);
+        for (qsizetype piece : {1, 2, 3, 7, 64, 1 << 20}) {
+            EXPECT_EQ(detail::parseTsvInPieces(file, piece), expected) << "pieces of " << piece;
+        }
     }
 }
 

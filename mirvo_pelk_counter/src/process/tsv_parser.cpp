@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -68,45 +69,25 @@ qsizetype firstInvalidUtf8(const Byte* s, qsizetype n) {
 inline bool isTabOrBreak(char c) { return c == '\t' || c == '\n' || c == '\r'; }
 inline bool isBreak(char c) { return c == '\n' || c == '\r'; }
 
-// First tab or line break at or after p, else end.
-inline const char* nextTabOrBreak(const char* p, const char* end) {
+// Bit i set when p[i] is a TAB, LF or CR, for the 64 bytes at p.
+inline std::uint64_t separatorMask(const char* p) {
 #if defined(__SSE2__)
     const __m128i tab = _mm_set1_epi8('\t');
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
         const __m128i hit =
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, cr));
-        if (const int mask = _mm_movemask_epi8(hit)) return p + __builtin_ctz(unsigned(mask));
-        p += 16;
+        mask |= std::uint64_t(unsigned(_mm_movemask_epi8(hit))) << (16 * i);
     }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 64; ++i) mask |= std::uint64_t(isTabOrBreak(p[i])) << i;
+    return mask;
 #endif
-    while (p < end && !isTabOrBreak(*p)) ++p;
-    return p;
-}
-
-// First line break at or after p, else end.
-inline const char* nextBreak(const char* p, const char* end) {
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr));
-        if (const int mask = _mm_movemask_epi8(hit)) return p + __builtin_ctz(unsigned(mask));
-        p += 16;
-    }
-#endif
-    while (p < end && !isBreak(*p)) ++p;
-    return p;
-}
-
-// Start of the next line, given the end of this one (LF, CR LF or CR).
-inline const char* afterBreak(const char* q, const char* end) {
-    if (q == end) return end;
-    if (*q == '\r' && q + 1 < end && q[1] == '\n') return q + 2;
-    return q + 1;
 }
 
 inline bool isAsciiSpace(Byte c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
@@ -124,18 +105,9 @@ inline bool isWideSpace(Byte a, Byte b, Byte c) {
     }
 }
 
-struct Cell {
-    const char* begin;
-    const char* end;
-
-    bool isEmpty() const { return begin == end; }
-    bool operator==(std::string_view text) const {
-        return std::string_view(begin, size_t(end - begin)) == text;
-    }
-};
-
-// Valid UTF-8 only: a lead byte matched at either end is a whole code point.
-Cell trimmed(const char* b, const char* e) {
+// Removes white space at both ends of [b, e). Valid UTF-8 only: a lead byte
+// matched at either end is a whole code point.
+void trimSlow(const char*& b, const char*& e) {
     const auto* s = reinterpret_cast<const Byte*>(b);
     const auto* t = reinterpret_cast<const Byte*>(e);
     for (;;) {
@@ -160,7 +132,15 @@ Cell trimmed(const char* b, const char* e) {
             break;
         }
     }
-    return {reinterpret_cast<const char*>(s), reinterpret_cast<const char*>(t)};
+    b = reinterpret_cast<const char*>(s);
+    e = reinterpret_cast<const char*>(t);
+}
+
+// Most cells have nothing to trim: a printable ASCII byte at both ends.
+inline bool mayBeSpace(char c) { return Byte(c) <= 0x20 || Byte(c) >= 0x80; }
+inline void trim(const char*& b, const char*& e) {
+    if (b < e && !mayBeSpace(*b) && !mayBeSpace(e[-1])) return;
+    trimSlow(b, e);
 }
 
 inline int hexDigit(Byte c) {
@@ -172,9 +152,7 @@ inline int hexDigit(Byte c) {
 
 // An optional sign, then decimal digits or "0x" and hexadecimal digits. Any
 // other text, and a value outside 64 signed bits, reads as 0.
-std::int64_t readWholeNumber(Cell cell) {
-    const char* p = cell.begin;
-    const char* e = cell.end;
+[[gnu::noinline]] std::int64_t readWholeNumberInFull(const char* p, const char* e) {
     bool negative = false;
     if (p < e && (*p == '+' || *p == '-')) {
         negative = *p == '-';
@@ -194,81 +172,189 @@ std::int64_t readWholeNumber(Cell cell) {
     return negative ? std::int64_t(0 - v) : std::int64_t(v);
 }
 
+inline std::int64_t readWholeNumber(const char* b, const char* e) {
+    // The usual cell: up to 18 plain digits, which cannot overflow.
+    if (e - b <= 18) {
+        std::int64_t v = 0;
+        const char* p = b;
+        for (; p < e; ++p) {
+            const unsigned d = unsigned(Byte(*p)) - '0';
+            if (d > 9) break;
+            v = v * 10 + d;
+        }
+        if (p == e && p != b) return v;
+    }
+    return readWholeNumberInFull(b, e);
+}
+
 enum class Role : unsigned char { none, campagne, folder };
 
-[[noreturn]] void throwOutOfRange(const QString& file, Role role, qint64 line) {
-    const char* column = role == Role::campagne ? "Campagne" : "Folder";
-    throw std::overflow_error("TSV file '" + file.toStdString() + "': the \"" + column +
-                              "\" total is out of range at line " + std::to_string(line));
+// Sums a list handed in as pieces of whole lines (the last piece may end
+// without a line break). UTF-8 is checked on every piece; a sum that leaves the
+// 64-bit range is reported only once the whole file proved to be UTF-8, as a
+// decoding error comes before any number is read.
+class TsvSummer {
+public:
+    explicit TsvSummer(const QString& file) : m_file(file) {}
+
+    void feed(const char* p, const char* end) {
+        const qsizetype n = end - p;
+        if (const qsizetype bad = firstInvalidUtf8(reinterpret_cast<const Byte*>(p), n); bad >= 0) {
+            throw QVException(
+                QStringLiteral("TSV file '%1' is not valid UTF-8 (byte %2)").arg(m_file).arg(m_offset + bad));
+        }
+        m_offset += n;
+        if (!m_haveHeader) {
+            if (p == end) return;
+            p = readHeader(p, end);
+            m_haveHeader = true;
+        }
+        if (m_lastColumn >= 0 && !m_overflow) sumRows(p, end);
+    }
+
+    TsvTotals finish() const {
+        if (m_overflow) throw std::overflow_error(*m_overflow);
+        return m_totals;
+    }
+
+private:
+    // The column roles; returns the start of the second line.
+    const char* readHeader(const char* p, const char* end) {
+        for (;;) {
+            const char* q = p;
+            while (q < end && !isTabOrBreak(*q)) ++q;
+            const char* b = p;
+            const char* e = q;
+            trim(b, e);
+            const std::string_view name(b, size_t(e - b));
+            const Role role = name == "Campagne" ? Role::campagne : name == "Folder" ? Role::folder : Role::none;
+            if (role != Role::none) m_lastColumn = qsizetype(m_roles.size());
+            m_roles.push_back(role);
+            if (q == end) return end;
+            if (*q == '\r' && q + 1 < end && q[1] == '\n') return q + 2;
+            if (*q != '\t') return q + 1;
+            p = q + 1;
+        }
+    }
+
+    // One pass over the separators (TAB, LF, CR) of whole lines, 64 bytes at a
+    // time; cells are only looked at up to the last summed column.
+    void sumRows(const char* p, const char* end) {
+        const char* cellStart = p;
+        const char* crEnd = nullptr; // just past a CR that ended a line
+        qsizetype column = 0;
+        bool skipping = false;
+        // False once a sum left the range.
+        const auto separator = [&](const char* s) {
+            const char c = *s;
+            if (c == '\n' && s == crEnd) { // the LF of a CR LF
+                cellStart = s + 1;
+                return true;
+            }
+            if (!skipping && !sumCell(cellStart, s, column, skipping)) return false;
+            if (c == '\t') {
+                ++column;
+            } else {
+                ++m_line;
+                column = 0;
+                skipping = false;
+                if (c == '\r') crEnd = s + 1;
+            }
+            cellStart = s + 1;
+            return true;
+        };
+        const char* block = p;
+        for (; end - block >= 64; block += 64) {
+            for (std::uint64_t mask = separatorMask(block); mask; mask &= mask - 1) {
+                if (!separator(block + __builtin_ctzll(mask))) return;
+            }
+        }
+        for (; block < end; ++block) {
+            if (isTabOrBreak(*block) && !separator(block)) return;
+        }
+        // The last line of the file may end without a line break.
+        if (cellStart < end && !skipping) sumCell(cellStart, end, column, skipping);
+    }
+
+    bool sumCell(const char* b, const char* e, qsizetype column, bool& skipping) {
+        if (column == 0) {
+            trim(b, e);
+            if (b == e || *b == '@') {
+                skipping = true;
+                return true;
+            }
+        }
+        if (const Role role = m_roles[size_t(column)]; role != Role::none) {
+            if (column != 0) trim(b, e);
+            std::int64_t& sum = role == Role::campagne ? m_totals.campagne : m_totals.folder;
+            if (__builtin_add_overflow(sum, readWholeNumber(b, e), &sum)) {
+                m_overflow = outOfRange(role);
+                return false;
+            }
+        }
+        if (column == m_lastColumn) skipping = true;
+        return true;
+    }
+
+    std::string outOfRange(Role role) const {
+        const char* column = role == Role::campagne ? "Campagne" : "Folder";
+        return "TSV file '" + m_file.toStdString() + "': the \"" + column + "\" total is out of range at line " +
+               std::to_string(m_line);
+    }
+
+    const QString& m_file;
+    qint64 m_offset = 0; // of the next piece in the file
+    bool m_haveHeader = false;
+    std::vector<Role> m_roles;
+    qsizetype m_lastColumn = -1;
+    qint64 m_line = 2; // of the row being read
+    TsvTotals m_totals;
+    std::optional<std::string> m_overflow;
+};
+
+// Length of the whole lines at the start of data. A CR at the very end stays
+// back: the LF of its CR LF may still be unread.
+qsizetype wholeLines(const char* data, qsizetype size) {
+    qsizetype i = size - 1;
+    if (i >= 0 && data[i] == '\r') --i;
+    for (; i >= 0; --i) {
+        if (isBreak(data[i])) return i + 1;
+    }
+    return 0;
 }
 
 } // namespace
 
 TsvTotals parseTsvBytes(QByteArrayView data, const QString& file) {
-    const char* p = data.data();
-    const char* const end = p + data.size();
-    if (const qsizetype bad = firstInvalidUtf8(reinterpret_cast<const Byte*>(p), data.size()); bad >= 0) {
-        throw QVException(QStringLiteral("TSV file '%1' is not valid UTF-8 (byte %2)").arg(file).arg(bad));
-    }
-    TsvTotals totals;
-    if (p == end) return totals;
+    TsvSummer summer(file);
+    summer.feed(data.data(), data.data() + data.size());
+    return summer.finish();
+}
 
-    std::vector<Role> roles;
-    qsizetype lastColumn = -1;
+TsvTotals detail::parseTsvInPieces(const QString& file, qsizetype pieceSize) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throw FileSystemException(f.errorString(), file);
+    TsvSummer summer(file);
+    std::vector<char> buffer(size_t(std::max<qsizetype>(pieceSize, 1)));
+    qsizetype have = 0;
     for (;;) {
-        const char* q = nextTabOrBreak(p, end);
-        const Cell cell = trimmed(p, q);
-        const Role role = cell == "Campagne" ? Role::campagne : cell == "Folder" ? Role::folder : Role::none;
-        if (role != Role::none) lastColumn = qsizetype(roles.size());
-        roles.push_back(role);
-        if (q == end || *q != '\t') {
-            p = afterBreak(q, end);
-            break;
-        }
-        p = q + 1;
+        // A line longer than the buffer makes it grow.
+        if (have == qsizetype(buffer.size())) buffer.resize(buffer.size() * 2);
+        const qint64 n = f.read(buffer.data() + have, qint64(buffer.size()) - have);
+        if (n < 0) throw FileSystemException(f.errorString(), file);
+        if (n == 0) break;
+        have += qsizetype(n);
+        const qsizetype cut = wholeLines(buffer.data(), have);
+        summer.feed(buffer.data(), buffer.data() + cut);
+        std::memmove(buffer.data(), buffer.data() + cut, size_t(have - cut));
+        have -= cut;
     }
-    if (lastColumn < 0) return totals;
-
-    qint64 line = 1;
-    while (p < end) {
-        ++line;
-        const char* q = nextTabOrBreak(p, end);
-        Cell cell = trimmed(p, q);
-        if (!cell.isEmpty() && *cell.begin != '@') {
-            // Cells past the last summed column are never looked at.
-            for (qsizetype column = 0;; ++column) {
-                if (const Role role = roles[size_t(column)]; role != Role::none) {
-                    std::int64_t& sum = role == Role::campagne ? totals.campagne : totals.folder;
-                    if (__builtin_add_overflow(sum, readWholeNumber(cell), &sum)) throwOutOfRange(file, role, line);
-                }
-                if (column == lastColumn || q == end || *q != '\t') break;
-                const char* next = q + 1;
-                q = nextTabOrBreak(next, end);
-                cell = trimmed(next, q);
-            }
-        }
-        p = afterBreak(nextBreak(q, end), end);
-    }
-    return totals;
+    summer.feed(buffer.data(), buffer.data() + have);
+    return summer.finish();
 }
 
 TsvTotals parseTsv(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throw FileSystemException(f.errorString(), file);
-    // One buffer of the file's size, filled by one read where the system allows.
-    const qint64 size = f.size();
-    QByteArray data(size > 0 ? size : 0, Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < size) {
-        const qint64 n = f.read(data.data() + got, size - got);
-        if (n < 0) throw FileSystemException(f.errorString(), file);
-        if (n == 0) break;
-        got += n;
-    }
-    data.truncate(got);
-    // Files without a size (pipes, /proc) or that grew meanwhile.
-    const QByteArray rest = f.readAll();
-    if (f.error() != QFileDevice::NoError) throw FileSystemException(f.errorString(), file);
-    if (!rest.isEmpty()) data.append(rest);
-    return parseTsvBytes(data, file);
+    // Small pieces stay in the processor's cache and keep memory flat however
+    // large the list is; the file is still read once, front to back.
+    return detail::parseTsvInPieces(file, qsizetype(1) << 20);
 }

@@ -1,0 +1,141 @@
+// parseTsv against awk on one generated distribution list (ten columns, two
+// "Campagne", one "Folder"), side by side: time, MB/s and peak memory, each
+// tool in a child process of its own. Size in MB from BENCH_TSV_MB (200).
+
+#include "child_process.h"
+
+#include "mirvo_pelk_counter/src/process/tsv_parser.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr double kMB = 1e6;
+constexpr int kRounds = 3;
+
+// Header-driven sums as a user would write them in awk.
+const char* const kAwkProgram =
+    "NR == 1 { for (i = 1; i <= NF; i++) { h = $i; gsub(/^ +| +$/, \"\", h);"
+    " if (h == \"Campagne\") c[++nc] = i; else if (h == \"Folder\") f[++nf] = i } next }"
+    " $1 ~ /^ *(@|$)/ { next }"
+    " { for (j = 1; j <= nc; j++) cs += $(c[j]); for (j = 1; j <= nf; j++) fs += $(f[j]) }"
+    " END { printf \"%.0f %.0f\\n\", cs, fs }";
+
+struct Rng {
+    std::uint64_t s = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t next() {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return s;
+    }
+    unsigned below(unsigned n) { return unsigned(next() % n); }
+};
+
+void generate(const QString& file, qint64 bytes) {
+    static const char* const places[] = {"Amsterdam", "Utrecht", "Den Haag", "'s-Hertogenbosch", "Zwolle", "Leeuwarden"};
+    static const char* const names[] = {"Winkel Centrum", "Caf\xC3\xA9 de Hoek", "Supermarkt Noord", "Drogist Zuid"};
+    static const char* const regions[] = {"Noord-Holland", "Utrecht", "Zuid-Holland", "Brabant", "Overijssel"};
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly)) std::exit(2);
+    Rng rng;
+    QByteArray chunk;
+    chunk.reserve(1 << 22);
+    chunk += "Winkelnummer\tWinkelnaam\tCampagne\tPlaats\tFolder\tRegio\tCampagne\tFormaat\tOpmerking\tDatum\n";
+    qint64 written = 0;
+    for (qint64 row = 1; written + chunk.size() < bytes; ++row) {
+        const unsigned kind = rng.below(200);
+        if (kind == 0) {
+            chunk += '\n';
+        } else {
+            if (kind < 4) chunk += "@subtotaal";
+            else if (kind == 4) chunk += "  ";
+            else chunk += QByteArray::number(1000 + row % 90000);
+            chunk += '\t';
+            chunk += names[rng.below(4)];
+            chunk += '\t';
+            chunk += kind == 5 ? QByteArray("n.v.t.") : QByteArray::number(rng.below(2000));
+            chunk += '\t';
+            chunk += places[rng.below(6)];
+            chunk += '\t';
+            chunk += kind == 6 ? QByteArray("-3") : QByteArray::number(rng.below(500));
+            chunk += '\t';
+            chunk += regions[rng.below(5)];
+            chunk += '\t';
+            chunk += QByteArray::number(rng.below(80));
+            chunk += "\t130x78\tgeen\t2024-06-";
+            chunk += QByteArray::number(10 + rng.below(20));
+            chunk += '\n';
+        }
+        if (chunk.size() > (1 << 22) - 256) {
+            written += f.write(chunk);
+            chunk.clear();
+        }
+    }
+    f.write(chunk);
+}
+
+std::string selfPath() {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) std::exit(2);
+    return std::string(buffer, size_t(n));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--parse") {
+        try {
+            const TsvTotals t = parseTsv(QString::fromLocal8Bit(argv[2]));
+            std::printf("%lld %lld\n", static_cast<long long>(t.campagne), static_cast<long long>(t.folder));
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
+
+    const qint64 megabytes = qEnvironmentVariableIntValue("BENCH_TSV_MB") > 0 ? qEnvironmentVariableIntValue("BENCH_TSV_MB") : 200;
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("130x78 verdeellijst.tsv"));
+    generate(file, megabytes * qint64(kMB));
+    const double size = double(QFile(file).size());
+    const std::string path = file.toStdString();
+
+    std::vector<ChildRun> ours, awk;
+    for (int round = 0; round < kRounds; ++round) {
+        ours.push_back(runChild({selfPath(), "--parse", path}));
+        awk.push_back(runChild({"awk", "-F\t", kAwkProgram, path}));
+    }
+    if (ours[0].exitStatus != 0 || awk[0].exitStatus != 0) {
+        std::fprintf(stderr, "a run failed\n");
+        return 1;
+    }
+    const bool same = ours[0].output == awk[0].output;
+    const double oursTime = fastest(ours), awkTime = fastest(awk);
+    long peakKb = 0;
+    for (const ChildRun& r : ours) peakKb = std::max(peakKb, r.peakRssKb);
+    const double memoryRatio = double(peakKb) * 1024.0 / size;
+    const double ratio = awkTime / oursTime;
+
+    std::printf("TSV list: %.1f MB, sums %s", size / kMB, ours[0].output.constData());
+    std::printf("  parseTsv  %7.3f s  %8.1f MB/s  peak memory %.1f MB (%.2fx file size)\n", oursTime,
+                size / kMB / oursTime, double(peakKb) * 1024.0 / kMB, memoryRatio);
+    std::printf("  awk -F'\\t' %6.3f s  %8.1f MB/s\n", awkTime, size / kMB / awkTime);
+    std::printf("  parseTsv is %.1fx faster than awk (target: at least 5x); memory target: at most 1.2x\n", ratio);
+    if (!same) std::printf("  MISMATCH: awk printed %s", awk[0].output.constData());
+    const bool ok = same && ratio >= 5.0 && memoryRatio <= 1.2;
+    std::printf("  %s\n", ok ? "OK" : "TARGET MISSED");
+    return ok ? 0 : 1;
+}
