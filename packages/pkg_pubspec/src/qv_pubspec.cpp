@@ -132,11 +132,18 @@ private:
         document.unparsed = std::move(unparsed);
     }
 
-    void parseText(const YamlMap& root, QStringList& handled, KeyValue<QString>& holder) {
-        const YamlValue* value = root.find(holder.key);
+    // Runs read on the key's value when the root map has the key, then
+    // counts the key as handled.
+    template <typename Read>
+    static void readKey(const YamlMap& root, QStringList& handled, const QString& key, Read read) {
+        const YamlValue* value = root.find(key);
         if (!value) return;
-        holder.value = textOrNull(*value, holder.key);
-        handled << holder.key;
+        read(*value);
+        handled << key;
+    }
+
+    void parseText(const YamlMap& root, QStringList& handled, KeyValue<QString>& holder) {
+        readKey(root, handled, holder.key, [&](const YamlValue& value) { holder.value = textOrNull(value, holder.key); });
     }
 
     void parseName(const YamlMap& root, QStringList& handled) { parseText(root, handled, document.name); }
@@ -153,108 +160,98 @@ private:
     }
 
     void parseEnvironment(const YamlMap& root, QStringList& handled) {
-        const YamlValue* value = root.find(document.environment.key);
-        if (!value) return;
-        const YamlMap& section = mapOrRefuse(*value);
-        for (KeyValue<VersionConstraint>* holder : {&document.environment.sdk, &document.environment.toolkit}) {
-            const YamlValue constraint = section.value(holder->key);
-            if (!constraint.isNull()) holder->value = VersionConstraint::parse(text(constraint, holder->key));
-        }
-        handled << document.environment.key;
+        Environment& holder = document.environment;
+        readKey(root, handled, holder.key, [&](const YamlValue& value) {
+            const YamlMap& section = mapOrRefuse(value);
+            for (KeyValue<VersionConstraint>* entry : {&holder.sdk, &holder.toolkit}) {
+                const YamlValue constraint = section.value(entry->key);
+                if (!constraint.isNull()) entry->value = VersionConstraint::parse(text(constraint, entry->key));
+            }
+        });
     }
 
     // Null counts as the empty text; a text that is no address leaves the value unset.
     void parseAddress(const YamlMap& root, QStringList& handled, KeyValue<UriReference>& holder) {
-        const YamlValue* value = root.find(holder.key);
-        if (!value) return;
-        holder.value = UriReference::tryParse(textOrNull(*value, holder.key).value_or(QString()));
-        handled << holder.key;
+        readKey(root, handled, holder.key, [&](const YamlValue& value) {
+            holder.value = UriReference::tryParse(textOrNull(value, holder.key).value_or(QString()));
+        });
     }
 
     void parseAddressList(const YamlMap& root, QStringList& handled, KeyList<UriReference>& holder) {
-        const YamlValue* value = root.find(holder.key);
-        if (!value) return;
-        holder.value = addressItems(listOrRefuse(*value));
-        handled << holder.key;
+        readKey(root, handled, holder.key,
+                [&](const YamlValue& value) { holder.value = addressItems(listOrRefuse(value)); });
     }
 
     void parseTextList(const YamlMap& root, QStringList& handled, KeyList<QString>& holder) {
-        const YamlValue* value = root.find(holder.key);
-        if (!value) return;
-        const QStringList items = textItems(listOrRefuse(*value));
-        holder.value = std::vector<QString>(items.begin(), items.end());
-        handled << holder.key;
+        readKey(root, handled, holder.key, [&](const YamlValue& value) {
+            const QStringList items = textItems(listOrRefuse(value));
+            holder.value = std::vector<QString>(items.begin(), items.end());
+        });
     }
 
     void parseExecutables(const YamlMap& root, QStringList& handled) {
         Executables& holder = document.executables;
-        const YamlValue* value = root.find(holder.key);
-        if (!value) return;
-        std::vector<Executable> items;
-        if (value->isList()) {
-            for (const YamlValue& item : value->asList()) {
-                if (!item.isMap()) continue;
-                if (item.asMap().isEmpty())
-                    throw QVException(QStringLiteral("Bad state: an entry of \"executables\" has no name"));
-                const auto& [name, script] = *item.asMap().begin();
-                Executable executable(text(name, holder.key));
-                executable.value = textOrNull(script, executable.key);
-                items.push_back(std::move(executable));
+        readKey(root, handled, holder.key, [&](const YamlValue& value) {
+            std::vector<Executable> items;
+            auto add = [&](const QString& name, const YamlValue& script) {
+                items.emplace_back(name);
+                items.back().value = textOrNull(script, name);
+            };
+            if (value.isList()) {
+                for (const YamlValue& item : value.asList()) {
+                    if (!item.isMap()) continue;
+                    if (item.asMap().isEmpty())
+                        throw QVException(QStringLiteral("Bad state: an entry of \"executables\" has no name"));
+                    const auto& [name, script] = *item.asMap().begin();
+                    add(text(name, holder.key), script);
+                }
+            } else if (value.isMap()) {
+                for (const auto& [name, script] : value.asMap())
+                    if (name.isText()) add(name.asText(), script);
+            } else {
+                refuse();
             }
-        } else if (value->isMap()) {
-            for (const auto& [name, script] : value->asMap()) {
-                if (!name.isText()) continue;
-                Executable executable(name.asText());
-                executable.value = textOrNull(script, executable.key);
-                items.push_back(std::move(executable));
-            }
-        } else {
-            refuse();
-        }
-        holder.value = std::move(items);
-        handled << holder.key;
+            holder.value = std::move(items);
+        });
     }
 
     // Only the names count; the values of a map are ignored.
     void parsePlatforms(const YamlMap& root, QStringList& handled) {
         Platforms& holder = document.platforms;
-        const YamlValue* value = root.find(holder.key);
-        if (!value) return;
-        std::vector<TargetPlatform> items;
-        if (value->isMap()) {
-            for (const auto& [name, ignored] : value->asMap())
-                if (name.isText()) items.emplace_back(name.asText());
-        } else if (value->isList()) {
-            for (const QString& name : textItems(value->asList())) items.emplace_back(name);
-        } else {
-            refuse();
-        }
-        holder.value = std::move(items);
-        handled << holder.key;
+        readKey(root, handled, holder.key, [&](const YamlValue& value) {
+            std::vector<TargetPlatform> items;
+            if (value.isMap()) {
+                for (const auto& [name, ignored] : value.asMap())
+                    if (name.isText()) items.emplace_back(name.asText());
+            } else if (value.isList()) {
+                for (const QString& name : textItems(value.asList())) items.emplace_back(name);
+            } else {
+                refuse();
+            }
+            holder.value = std::move(items);
+        });
     }
 
     void parseScreenshots(const YamlMap& root, QStringList& handled) {
         Screenshots& holder = document.screenshots;
-        const YamlValue* value = root.find(holder.key);
-        if (!value) return;
-        std::vector<Screenshot> items;
-        for (const YamlValue& item : listOrRefuse(*value)) {
-            if (!item.isMap()) continue;
-            Screenshot screenshot;
-            screenshot.description.value = textOrNull(item.asMap().value(screenshot.description.key), holder.key);
-            screenshot.path.value = UriReference::tryParse(text(item.asMap().value(screenshot.path.key), holder.key));
-            items.push_back(std::move(screenshot));
-        }
-        holder.value = std::move(items);
-        handled << holder.key;
+        readKey(root, handled, holder.key, [&](const YamlValue& value) {
+            std::vector<Screenshot> items;
+            for (const YamlValue& item : listOrRefuse(value)) {
+                if (!item.isMap()) continue;
+                const YamlMap& fields = item.asMap();
+                Screenshot& screenshot = items.emplace_back();
+                screenshot.description.value = textOrNull(fields.value(screenshot.description.key), holder.key);
+                screenshot.path.value = UriReference::tryParse(text(fields.value(screenshot.path.key), holder.key));
+            }
+            holder.value = std::move(items);
+        });
     }
 
     void parseToolkit(const YamlMap& root, QStringList& handled) {
         ToolkitSection& holder = document.toolkit;
-        const YamlValue* value = root.find(holder.key);
-        if (!value) return;
-        if (!value->isNull()) {
-            const YamlMap& section = mapOrRefuse(*value);
+        readKey(root, handled, holder.key, [&](const YamlValue& value) {
+            if (value.isNull()) return;
+            const YamlMap& section = mapOrRefuse(value);
             for (KeyValue<bool>* entry : {&holder.uses_material_design, &holder.generate})
                 if (const YamlValue* v = section.find(entry->key)) entry->value = flag(*v);
             if (const YamlValue* assets = section.find(holder.assets.key))
@@ -265,8 +262,7 @@ private:
                     if (auto family = fontFamily(item)) families.push_back(std::move(*family));
                 holder.fonts.value = std::move(families);
             }
-        }
-        handled << holder.key;
+        });
     }
 
     static std::optional<FontFamily> fontFamily(const YamlValue& item) {
@@ -296,34 +292,31 @@ private:
 
     void parseMsixConfig(const YamlMap& root, QStringList& handled) {
         MsixConfig& holder = document.msix_config;
-        const YamlValue* value = root.find(holder.key);
-        if (!value) return;
-        const YamlMap& section = mapOrRefuse(*value);
-        for (auto entry : MsixConfig::textEntries()) {
-            KeyValue<QString>& field = holder.*entry;
-            if (const YamlValue* v = section.find(field.key)) field.value = textOrNull(*v, field.key);
-        }
-        if (const YamlValue* v = section.find(holder.install_certificate.key)) holder.install_certificate.value = flag(*v);
-        handled << holder.key;
+        readKey(root, handled, holder.key, [&](const YamlValue& value) {
+            const YamlMap& section = mapOrRefuse(value);
+            for (auto entry : MsixConfig::textEntries()) {
+                KeyValue<QString>& field = holder.*entry;
+                if (const YamlValue* v = section.find(field.key)) field.value = textOrNull(*v, field.key);
+            }
+            if (const YamlValue* v = section.find(holder.install_certificate.key))
+                holder.install_certificate.value = flag(*v);
+        });
     }
 
     // The kind of each entry: "hosted" first, then "path" (unless beside a
-    // "url"), "sdk", "git", and a bare "url" as git.
+    // "url"), "sdk", "git", and a bare "url" as git. A section without
+    // entries stays unset.
     void parseDependencies(const YamlMap& root, QStringList& handled, DependencyList& list) {
-        const YamlValue* value = root.find(list.key);
-        if (!value) return;
-        if (value->isNull()) {
-            handled << list.key;
-            return;
-        }
-        std::vector<std::unique_ptr<Dependency>> entries;
-        for (const auto& [nameValue, entry] : mapOrRefuse(*value)) {
-            const QString name = text(nameValue, list.key);
-            if (entry.isNull()) continue;
-            entries.push_back(dependency(name, entry));
-        }
-        if (!entries.empty()) list.value = std::move(entries);
-        handled << list.key;
+        readKey(root, handled, list.key, [&](const YamlValue& value) {
+            if (value.isNull()) return;
+            std::vector<std::unique_ptr<Dependency>> entries;
+            for (const auto& [nameValue, entry] : mapOrRefuse(value)) {
+                const QString name = text(nameValue, list.key);
+                if (entry.isNull()) continue;
+                entries.push_back(dependency(name, entry));
+            }
+            if (!entries.empty()) list.value = std::move(entries);
+        });
     }
 
     static std::unique_ptr<Dependency> dependency(const QString& name, const YamlValue& entry) {

@@ -114,7 +114,11 @@ TEST(FuzzTest, MutatedManifestsNeverCrash) {
         } catch (const QVException&) {
             continue;
         }
-        ASSERT_EQ(YamlReader::load(written), value) << written.toStdString();
+        try {
+            ASSERT_EQ(YamlReader::load(written), value) << written.toStdString();
+        } catch (const QVException& e) {
+            FAIL() << e.message().toStdString() << "\nwritten:\n" << written.toStdString();
+        }
         (void)json;
     }
     EXPECT_GT(accepted, iterations / 10); // the mutations still reach the parser's readers

@@ -98,12 +98,10 @@ TEST(ToolkitSectionTest, WritesWhatIsSet) {
     withoutList.family.value = QStringLiteral("NoList");
     FontFamily full;
     full.family.value = QStringLiteral("Mono");
-    FontAsset asset;
-    asset.asset.value = UriReference::tryParse(QStringLiteral("m.ttf"));
-    asset.weight.value = QStringLiteral("700");
-    FontAsset noAsset;
-    noAsset.style.value = QStringLiteral("italic");
-    full.fonts.value = std::vector<FontAsset>{asset, noAsset};
+    full.fonts.value.emplace(2);
+    full.fonts.value->at(0).asset.value = UriReference::tryParse(QStringLiteral("m.ttf"));
+    full.fonts.value->at(0).weight.value = QStringLiteral("700");
+    full.fonts.value->at(1).style.value = QStringLiteral("italic"); // no asset: written empty
     fonts.fonts.value = std::vector<FontFamily>{withoutList, full};
     fonts.assets.value = std::vector<UriReference>{*UriReference::tryParse("z.png"), *UriReference::tryParse("a.png")};
     EXPECT_EQ(written(fonts),

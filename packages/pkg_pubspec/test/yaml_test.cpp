@@ -189,6 +189,19 @@ TEST(YamlWriterTest, WritesBlockStyle) {
     EXPECT_EQ(YamlReader::load(expected), YamlValue(root));
 }
 
+TEST(YamlWriterTest, LongKeysAreWrittenExplicitly) {
+    const QString longKey(1100, u'k');
+    YamlMap inner;
+    inner.set(longKey, YamlValue(YamlList{"x"}));
+    inner.set(QStringLiteral("short"), YamlValue("v"));
+    YamlMap root;
+    root.set(longKey, YamlValue("plain"));
+    root.set(QStringLiteral("list"), YamlValue(YamlList{inner}));
+    const QString text = YamlWriter::write(YamlValue(root));
+    EXPECT_EQ(text, QStringLiteral("? %1\n: plain\nlist:\n  - ? %1\n    :\n      - x\n    short: v\n").arg(longKey));
+    EXPECT_EQ(YamlReader::load(text), YamlValue(root));
+}
+
 TEST(YamlWriterTest, EmptyRootsAndNonTextKeys) {
     EXPECT_EQ(YamlWriter::write(YamlValue(YamlMap())), "{}\n");
     EXPECT_EQ(YamlWriter::write(YamlValue(YamlList())), "[]\n");

@@ -11,13 +11,7 @@ public:
     void toJson(YamlMap& map) const {
         if (!family.value || !fonts.value) return;
         family.toJson(map);
-        YamlList list;
-        for (const FontAsset& asset : *fonts.value) {
-            YamlMap entry;
-            asset.toJson(entry);
-            list.emplace_back(std::move(entry));
-        }
-        map.set(fonts.key, YamlValue(std::move(list)));
+        map.set(fonts.key, YamlValue(ValueText::mapsOf(*fonts.value)));
     }
 
     QString toString() const {

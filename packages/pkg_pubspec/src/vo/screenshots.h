@@ -9,13 +9,6 @@ public:
 
     // Each screenshot as a map, in list order.
     void toJson(YamlMap& map) const {
-        if (!value) return;
-        YamlList list;
-        for (const Screenshot& screenshot : *value) {
-            YamlMap entry;
-            screenshot.toJson(entry);
-            list.emplace_back(std::move(entry));
-        }
-        map.set(key, YamlValue(std::move(list)));
+        if (value) map.set(key, YamlValue(ValueText::mapsOf(*value)));
     }
 };

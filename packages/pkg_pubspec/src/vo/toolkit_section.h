@@ -19,15 +19,7 @@ public:
             for (const UriReference& asset : *assets.value) list.emplace_back(asset.toString());
             section.set(assets.key, YamlValue(std::move(list)));
         }
-        if (fonts.value) {
-            YamlList list;
-            for (const FontFamily& family : *fonts.value) {
-                YamlMap entry;
-                family.toJson(entry);
-                list.emplace_back(std::move(entry));
-            }
-            section.set(fonts.key, YamlValue(std::move(list)));
-        }
+        if (fonts.value) section.set(fonts.key, YamlValue(ValueText::mapsOf(*fonts.value)));
         map.set(key, YamlValue(std::move(section)));
     }
 

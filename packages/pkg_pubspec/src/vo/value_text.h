@@ -26,6 +26,18 @@ YamlValue toYaml(const T& value) {
     return YamlValue(of(value));
 }
 
+// A list holding, for each item, a new map filled by the item's toJson.
+template <typename Items>
+YamlList mapsOf(const Items& items) {
+    YamlList list;
+    for (const auto& item : items) {
+        YamlMap entry;
+        item.toJson(entry);
+        list.emplace_back(std::move(entry));
+    }
+    return list;
+}
+
 // Plain comparison of UTF-16 code units: upper case before lower case, no locale.
 inline bool codeUnitLess(const QString& a, const QString& b) {
     return std::lexicographical_compare(a.utf16(), a.utf16() + a.size(), b.utf16(), b.utf16() + b.size());

@@ -22,6 +22,10 @@ bool hasSpecial(const QString& text) {
     return false;
 }
 
+// Readers take a key on the same line as its ":" only up to 1024 characters;
+// longer keys are written in the explicit form "? key" and ": value".
+constexpr qsizetype kMaxImplicitKey = 1000;
+
 QString indentOf(int n) { return QString(n, u' '); }
 
 // A text with line breaks can be a literal block when its content survives
@@ -63,7 +67,15 @@ public:
     QStringList lines;
 
     void map(const YamlMap& m, int indent) {
-        for (const auto& [key, value] : m) entry(indentOf(indent) + keyText(key) + u':', value, indent);
+        for (const auto& [key, value] : m) {
+            const QString k = keyText(key);
+            if (k.toUtf8().size() <= kMaxImplicitKey) {
+                entry(indentOf(indent) + k + u':', value, indent);
+            } else {
+                lines << indentOf(indent) + QStringLiteral("? ") + k;
+                entry(indentOf(indent) + u':', value, indent);
+            }
+        }
     }
 
     void list(const YamlList& l, int indent) {
