@@ -4,14 +4,13 @@
 
 #include "child_process.h"
 
+#include "mirvo_pelk_counter/test/sample_pdf.h"
+
 #include "mirvo_pelk_counter/src/process/pdf_counter.h"
 #include "pkg_local_services/src/services/pdf_info_service.h"
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -23,16 +22,6 @@
 namespace {
 
 constexpr int kRounds = 3;
-
-void writePdf(const QString& file, int pages) {
-    QPdfWriter writer(file);
-    writer.setPageSize(QPageSize(QPageSize::A5));
-    QPainter painter(&writer);
-    for (int i = 0; i < pages; ++i) {
-        if (i) writer.newPage();
-        painter.drawRect(20, 20, 200, 100);
-    }
-}
 
 const char* const kShellLoop = "pdfinfo=$1; shift; for f in \"$@\"; do \"$pdfinfo\" -box -f 1 -l 999999 \"$f\" >/dev/null; done";
 
@@ -58,7 +47,7 @@ int main(int argc, char** argv) {
                                  .arg(1 + i % 3)
                                  .arg(i % 5 == 0 ? QStringLiteral(" EZ") : QString());
         files << QDir(dir.path()).filePath(name);
-        writePdf(files.last(), 1 + i % 4);
+        writeSamplePdf(files.last(), 1 + i % 4);
     }
     std::vector<std::string> loop = {"bash", "-c", kShellLoop, "bash", service.path().toStdString()};
     for (const QString& f : files) loop.push_back(f.toStdString());

@@ -1,5 +1,6 @@
 #include "mirvo_pelk_counter/src/process/pdf_counter.h"
 
+#include "sample_pdf.h"
 #include "test_files.h"
 
 #include "pkg_local_services/src/exceptions/local_service_not_present_exception.h"
@@ -7,9 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -151,24 +149,14 @@ TEST_F(PdfCounterTest, CountOutsideSixtyFourBitsNamesFileOrFormat) {
 }
 
 // The machine's pdfinfo on PDFs written here.
-void writePdf(const QString& file, int pages) {
-    QPdfWriter writer(file);
-    writer.setPageSize(QPageSize(QPageSize::A5));
-    QPainter painter(&writer);
-    for (int i = 0; i < pages; ++i) {
-        if (i) writer.newPage();
-        painter.drawRect(10, 10, 100, 100);
-    }
-}
-
 TEST_F(PdfCounterTest, RealPdfInfoCountsWrittenPdfs) {
     const QString system = QFileInfo(QStringLiteral("/usr/bin/pdfinfo")).isExecutable() ? QStringLiteral("/usr/bin")
                                                                                          : QString();
     if (system.isEmpty()) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed in /usr/bin";
     const QString three = path(QStringLiteral("148x210 flyer 2x drukken.pdf"));
     const QString one = path(QStringLiteral("148x210 flyer EZ.pdf"));
-    writePdf(three, 3);
-    writePdf(one, 1);
+    writeSamplePdf(three, 3);
+    writeSamplePdf(one, 1);
     const QString damaged = write(QStringLiteral("594x840 poster.pdf"), "%PDF-1.4\nnot really\n");
     const PdfPageCount result = countOnFreshThread({system}, {three, one, damaged});
     EXPECT_EQ(result.sheets, (SheetCounts{{QStringLiteral("148x210"), 4}, {QStringLiteral("594x840"), 0}}));

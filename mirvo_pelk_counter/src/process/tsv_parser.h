@@ -19,9 +19,9 @@ struct TsvTotals {
 // Totals per print format, summed over the files of each format.
 using TsvTotalsByFormat = FormatMap<TsvTotals>;
 
-// Reads the file once, front to back in pieces, and sums it. Throws FileSystemException when it cannot
-// be read, QVException when it is not UTF-8, std::overflow_error when a sum
-// leaves the 64-bit range.
+// Reads the file once, front to back in pieces, and sums it. Throws
+// FileSystemException when it cannot be read, QVException when it is not
+// UTF-8, std::overflow_error when a sum leaves the 64-bit range.
 TsvTotals parseTsv(const QString& file);
 
 // The same on bytes already read; file only names the source in errors.
