@@ -113,9 +113,9 @@ TEST(PdfInfo, LineEndingInWhiteSpaceJoinsTheNextLine) {
 }
 
 TEST(PdfInfo, PageWithoutLinesGetsZeroEntries) {
-    const PdfInfo info{QStringLiteral("Pages: 2\nPage 1 rot: 180\n")};
-    EXPECT_EQ(info.pageRotation, (QList<double>{180, 0}));
-    EXPECT_EQ(info.mediaBox, (QList<PdfRect>{PdfRect(), PdfRect()}));
+    const PdfInfo info{QStringLiteral("Pages: 4\nPage 1 rot: 180\nPage 3 rot: 90\n")};
+    EXPECT_EQ(info.pageRotation, (QList<double>{180, 0, 90}));
+    EXPECT_EQ(info.mediaBox, (QList<PdfRect>{PdfRect(), PdfRect(), PdfRect()}));
 }
 
 TEST(PdfInfo, NonZeroOriginIsLoggedPerPage) {
@@ -139,4 +139,13 @@ TEST(PdfInfo, ToJsonWritesEqualListsOnce) {
     EXPECT_EQ(json["trimBox"].size(), 1u);
     EXPECT_EQ(PdfInfo::zero().toJson().dump(),
               R"({"pageCount":0,"pageSize":[],"pageRotation":[],"mediaBox":[],"cropBox":[],"bleedBox":[],"trimBox":[],"artBox":[]})");
+}
+
+TEST(PdfInfo, AClaimedPageCountWithoutPageLinesAllocatesNothing) {
+    // A damaged file can make the tool claim an absurd page count; the count is
+    // kept, but entries stop at the last page described within the range asked.
+    const PdfInfo info{QStringLiteral("Pages: 9000000000000000000\nPage 1 rot: 90\nPage 3 rot: 0\nPage 5000000000 rot: 0\n")};
+    EXPECT_EQ(info.pageCount, 9000000000000000000LL);
+    EXPECT_EQ(info.pageRotation, (QList<double>{90, 0, 0}));
+    EXPECT_EQ(info.mediaBox.size(), 3);
 }

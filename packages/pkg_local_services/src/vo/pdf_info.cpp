@@ -11,6 +11,8 @@
 namespace {
 
 const QString kBlank = QStringLiteral(" ");
+// The last page asked of the tool ("-l 999999").
+constexpr qint64 kLastPageAsked = 999999;
 
 double numberOr0(const QString& text) {
     bool ok = false;
@@ -76,7 +78,15 @@ PdfInfo::PdfInfo(const std::optional<QString>& data) {
                                      QStringLiteral("BleedBox"), QStringLiteral("TrimBox"),
                                      QStringLiteral("ArtBox")};
     QList<PdfRect>* const boxLists[] = {&mediaBox, &cropBox, &bleedBox, &trimBox, &artBox};
-    for (qint64 page = 1; page <= pageCount; ++page) {
+    // Entries run up to the last page the tool described, not to the claimed
+    // count: a damaged file may claim billions of pages, and lists sized by
+    // that claim would exhaust memory. The tool describes no page past 999999.
+    qint64 lastDescribed = 0;
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        if (it.key() <= kLastPageAsked) lastDescribed = std::max(lastDescribed, it.key());
+    }
+    const qint64 pagesListed = std::min(pageCount, lastDescribed);
+    for (qint64 page = 1; page <= pagesListed; ++page) {
         const QStringList group = groups.value(page);
         const QString prefix = QStringLiteral("Page %1 ").arg(page);
 
