@@ -1,10 +1,9 @@
 #include "mirvo_pelk_counter/src/process/report_writer.h"
 
-#include "pkg_core/src/exceptions/file_system_exception.h"
+#include "pkg_core/src/utils/atomic_write.h"
 #include "pkg_core/src/exceptions/qv_exception.h"
 #include "pkg_core/src/utils/checked_math.h"
 
-#include <QSaveFile>
 
 const FormatMap<QString>& typeNameBySize() {
     static const FormatMap<QString> table{
@@ -96,17 +95,5 @@ QByteArray reportText(const SheetCounts& impoSheets, const SheetCounts& offsetSh
 
 void writeReport(const SheetCounts& impoSheets, const SheetCounts& offsetSheets, const QString& file,
                  const TsvTotalsByFormat& tsvTotals) {
-    const QByteArray text = reportText(impoSheets, offsetSheets, tsvTotals);
-    // A temporary file beside the report, renamed over it once complete.
-    QSaveFile out(file);
-    // Unbuffered, so a failing write shows in write() itself and not as a
-    // truncated file at commit().
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw FileSystemException(out.errorString(), file);
-    // A short write is retried, so a full disk reports its own error.
-    for (qint64 written = 0; written < text.size();) {
-        const qint64 n = out.write(text.constData() + written, text.size() - written);
-        if (n <= 0) throw FileSystemException(out.errorString(), file);
-        written += n;
-    }
-    if (!out.commit()) throw FileSystemException(out.errorString(), file);
+    writeFileAtomically(file, reportText(impoSheets, offsetSheets, tsvTotals));
 }

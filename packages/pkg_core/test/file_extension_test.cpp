@@ -1,5 +1,6 @@
 #include "pkg_core/src/exceptions/file_system_exception.h"
 #include "pkg_core/src/extensions/file_extension.h"
+#include "pkg_core/src/utils/atomic_write.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,4 +74,16 @@ TEST(FileExtension, DeleteSyncIfExists) {
     const QString folder = dir.filePath(QStringLiteral("busy.log"));
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inner")));
     EXPECT_THROW(FileExtension::deleteSyncIfExists(folder), FileSystemException);
+}
+
+TEST(AtomicWrite, ReplacesWholeOrLeavesTheOldFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.md"));
+    writeFileAtomically(path, "first version, longer\n");
+    writeFileAtomically(path, "second\n");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("second\n"));
+    EXPECT_THROW(writeFileAtomically(dir.filePath(QStringLiteral("missing/report.md")), "x"), FileSystemException);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.md")});
 }

@@ -1,10 +1,9 @@
 #include "pkg_core_ui/src/flux/qv_log_viewer_store.h"
 
-#include "pkg_core/src/exceptions/file_system_exception.h"
+#include "pkg_core/src/utils/atomic_write.h"
 #include "pkg_core_ui/src/flux/qv_flux_store_trigger_extension.h"
 #include "pkg_rate_limit/src/qv_throttler.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -44,17 +43,12 @@ std::vector<QVLogInfo> QVLogViewerStore::fetchAll(double max) const {
 }
 
 void QVLogViewerStore::writeToFile(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw FileSystemException(QStringLiteral("Cannot open file: ") + file.errorString(), path);
-    }
+    QByteArray text;
     for (const QVLogInfo& record : m_logs) {
-        file.write(record.toString().toUtf8());
-        file.write("\n", 1);
+        text += record.toString().toUtf8();
+        text += '\n';
     }
-    if (!file.commit()) {
-        throw FileSystemException(QStringLiteral("Cannot write file: ") + file.errorString(), path);
-    }
+    writeFileAtomically(path, text);
 }
 
 void QVLogViewerStore::doAdd(const QVLogInfo& info) {
