@@ -87,14 +87,16 @@ TEST(FuzzTest, MutatedManifestsNeverCrash) {
     const int iterations = qEnvironmentVariableIsSet("PUBSPEC_FUZZ_ITERATIONS")
                                ? qEnvironmentVariableIntValue("PUBSPEC_FUZZ_ITERATIONS")
                                : 3000;
-    std::mt19937 rng(20240611);
+    // PUBSPEC_FUZZ_ITERATIONS and PUBSPEC_FUZZ_SEED allow longer runs by hand.
+    std::mt19937 rng(qEnvironmentVariableIsSet("PUBSPEC_FUZZ_SEED") ? qEnvironmentVariableIntValue("PUBSPEC_FUZZ_SEED")
+                                                                     : 20240611);
     MuteStderr mute;
     int accepted = 0;
     for (int i = 0; i < iterations; ++i) {
         const QString text = mutate(corpus[size_t(i) % corpus.size()], corpus, rng);
         SCOPED_TRACE(text.toStdString());
         const QVPubspec document = QVPubspec::fromString(text);
-        const YamlMap json = document.toJson();
+        document.toJson();
         try {
             QVPubspec::fromString(document.toString());
         } catch (const QVException&) {
@@ -119,7 +121,6 @@ TEST(FuzzTest, MutatedManifestsNeverCrash) {
         } catch (const QVException& e) {
             FAIL() << e.message().toStdString() << "\nwritten:\n" << written.toStdString();
         }
-        (void)json;
     }
     EXPECT_GT(accepted, iterations / 10); // the mutations still reach the parser's readers
 }

@@ -12,16 +12,18 @@ YamlMap& YamlMap::operator=(const YamlMap&) = default;
 YamlMap& YamlMap::operator=(YamlMap&&) noexcept = default;
 YamlMap::~YamlMap() = default;
 
-const YamlValue* YamlMap::find(const QString& key) const {
-    const auto it = m_textIndex.constFind(key);
-    return it == m_textIndex.cend() ? nullptr : &m_entries[size_t(*it)].second;
+qsizetype YamlMap::indexOf(const YamlValue& key) const {
+    if (key.isText()) return m_textIndex.value(key.asText(), -1);
+    for (qsizetype i = 0; i < size(); ++i)
+        if (m_entries[size_t(i)].first == key) return i;
+    return -1;
 }
 
+const YamlValue* YamlMap::find(const QString& key) const { return find(YamlValue(key)); }
+
 const YamlValue* YamlMap::find(const YamlValue& key) const {
-    if (key.isText()) return find(key.asText());
-    for (const Entry& e : m_entries)
-        if (e.first == key) return &e.second;
-    return nullptr;
+    const qsizetype i = indexOf(key);
+    return i < 0 ? nullptr : &m_entries[size_t(i)].second;
 }
 
 YamlValue YamlMap::value(const QString& key) const {
@@ -32,8 +34,8 @@ YamlValue YamlMap::value(const QString& key) const {
 void YamlMap::set(const QString& key, YamlValue value) { set(YamlValue(key), std::move(value)); }
 
 void YamlMap::set(YamlValue key, YamlValue value) {
-    if (const YamlValue* existing = find(key)) {
-        const_cast<YamlValue&>(*existing) = std::move(value);
+    if (const qsizetype i = indexOf(key); i >= 0) {
+        m_entries[size_t(i)].second = std::move(value);
         return;
     }
     if (key.isText()) m_textIndex.insert(key.asText(), size());

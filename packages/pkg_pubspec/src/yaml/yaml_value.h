@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <concepts>
 #include <cstdint>
 #include <utility>
 #include <variant>
@@ -45,6 +46,8 @@ public:
     friend bool operator==(const YamlMap& a, const YamlMap& b);
 
 private:
+    // Position of key, or -1.
+    qsizetype indexOf(const YamlValue& key) const;
     void reindex();
 
     std::vector<Entry> m_entries;
@@ -58,9 +61,9 @@ public:
     YamlValue() = default;
     YamlValue(std::nullptr_t) {}
     YamlValue(bool b) : m_value(b) {}
-    YamlValue(int n) : m_value(std::int64_t(n)) {}
-    YamlValue(std::int64_t n) : m_value(n) {}
-    YamlValue(long long n) : m_value(std::int64_t(n)) {}
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    YamlValue(T n) : m_value(std::int64_t(n)) {}
     YamlValue(double d) : m_value(d) {}
     YamlValue(QString s) : m_value(std::move(s)) {}
     YamlValue(const char* s) : m_value(QString::fromUtf8(s)) {}
