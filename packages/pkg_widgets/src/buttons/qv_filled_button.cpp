@@ -114,13 +114,13 @@ void QVFilledButton::rebuildContent() {
     const bool withIcon = m_options.icon && showIcon(label, settings);
     if (withIcon) {
         m_iconView = new KitIconView(*m_options.icon, m_options.iconSize, k);
-        row->addWidget(m_iconView);
+        row->addWidget(m_iconView, 0, Qt::AlignVCenter);
     }
     if (m_options.label) {
         QVTextStyle style;
         style.color = k;
         m_label = new QVLabel(m_options.label, style);
-        row->addWidget(m_label);
+        row->addWidget(m_label, 0, Qt::AlignVCenter);
     }
     row->setAlignment(withIcon && m_options.label ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     const int minW = settings && settings->minWidth ? int(*settings->minWidth) : 0;

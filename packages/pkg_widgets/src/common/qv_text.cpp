@@ -9,7 +9,7 @@
 
 QVText::QVText(QString text, QVTextStyle style, QWidget* parent)
     : QWidget(parent), m_text(std::move(text)), m_style(std::move(style)) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    changed();
 }
 
 void QVText::setText(const QString& text) {
