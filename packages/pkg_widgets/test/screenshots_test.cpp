@@ -152,3 +152,17 @@ TEST(Screenshots, TooltipHint) {
         kit_test::screenshot(shown, "tooltip_hint", dark);
     }
 }
+
+TEST(Screenshots, TextIsReadableOnTheDarkTheme) {
+    QWidget root;
+    kit_test::applyLook(&root, true);
+    auto* l = new QVBoxLayout(&root);
+    auto* t = new QVText("x");
+    l->addWidget(t);
+    root.show();
+    QCoreApplication::processEvents();
+    const QColor window = root.palette().color(QPalette::Window);
+    EXPECT_LT(window.lightness(), 60);
+    EXPECT_GT(t->effectiveColor().lightness(), 150) << t->effectiveColor().name().toStdString() << " "
+                                                    << t->palette().color(QPalette::WindowText).name().toStdString();
+}

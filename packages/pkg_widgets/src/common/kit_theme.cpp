@@ -9,6 +9,11 @@ QColor primary(const QWidget* context) { return Theme::of(context).colorScheme.p
 
 QColor onSurface(const QWidget* context) { return Theme::of(context).colorScheme.onSurface; }
 
+QColor iconColor(const QWidget* context) {
+    const ThemeData& t = Theme::of(context);
+    return t.iconTheme.color.value_or(t.colorScheme.onSurface);
+}
+
 QColor onSurfaceVariant(const QWidget* context) {
     const ColorScheme& scheme = Theme::of(context).colorScheme;
     return scheme.onSurfaceVariant.isValid() ? scheme.onSurfaceVariant : scheme.onSurface;
