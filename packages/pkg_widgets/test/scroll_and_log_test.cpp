@@ -132,7 +132,7 @@ TEST(QVLogViewer, ABurstWhileBusyGivesOneJumpToTheEndAfterAbout200ms) {
     ManualTimers timers;
     QVLogViewerStore store;
     QVLogViewer v(&store, 100);
-    v.setTimerFactory(timers.factory());
+    v.setTimerFactory(timers.factory(), [&timers] { return timers.now(); });
     v.resize(600, 200);
     v.show();
     addMany(store, 60);
@@ -162,7 +162,7 @@ TEST(QVLogViewer, WholeLogNeverMovesTheScrollPosition) {
     ManualTimers timers;
     QVLogViewerStore store;
     QVLogViewer v(&store);
-    v.setTimerFactory(timers.factory());
+    v.setTimerFactory(timers.factory(), [&timers] { return timers.now(); });
     v.resize(600, 200);
     v.show();
     addMany(store, 80);
@@ -181,7 +181,7 @@ TEST(QVLogViewer, RemovingTheViewerCancelsThePendingScroll) {
     ManualTimers timers;
     QVLogViewerStore store;
     auto* v = new QVLogViewer(&store, 100);
-    v->setTimerFactory(timers.factory());
+    v->setTimerFactory(timers.factory(), [&timers] { return timers.now(); });
     addMany(store, 3);
     EXPECT_TRUE(v->scrollPending());
     delete v;

@@ -5,6 +5,7 @@
 #include "pkg_core/src/extensions/string_extension.h"
 #include "pkg_core/src/utils/looks_like_util.h"
 #include "pkg_core_ui/src/extensions/color_extension.h"
+#include "pkg_widgets/src/common/kit_theme.h"
 #include "pkg_widgets/src/common/qv_monospace_font.h"
 #include "pkg_widgets/src/common/qv_text.h"
 #include "pkg_widgets/src/decorations/qv_border_decoration.h"
@@ -143,6 +144,14 @@ void QVLabel::showJson(const QString& text) {
     m_json->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QVMonospaceFont(m_json);
     layout()->addWidget(m_content);
+    updateJsonColors();
+}
+
+void QVLabel::updateJsonColors() {
+    // A style sheet of its own: the palette does not reach below the theme's.
+    if (!m_json) return;
+    m_json->setStyleSheet(QStringLiteral("QTreeView { background: transparent; color: %1; }")
+                              .arg(KitTheme::onSurface(this).name(QColor::HexArgb)));
 }
 
 void QVLabel::showColor(const QString& text) {
@@ -185,5 +194,6 @@ nlohmann::ordered_json QVLabel::transformToJsonObject(const QString& text) {
 
 void QVLabel::changeEvent(QEvent* e) {
     if (e->type() == QEvent::LanguageChange || e->type() == QEvent::LocaleChange) rebuild();
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange) updateJsonColors();
     QWidget::changeEvent(e);
 }

@@ -61,6 +61,7 @@ private:
     void showText(const QString& text, bool oneLine);
     void showJson(const QString& text);
     void showColor(const QString& text);
+    void updateJsonColors();
 
     TextFunction m_textFunction;
     QVTextStyle m_style;

@@ -5,6 +5,7 @@
 #include "pkg_widgets/src/common/qv_monospace_font.h"
 #include "pkg_widgets/src/common/qv_scrollbar.h"
 
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -179,6 +180,10 @@ QVariant QVLogViewerModel::data(const QModelIndex& index, int role) const {
 
 QVLogViewer::QVLogViewer(QVLogViewerStore* store, double maxItems, int padding, QWidget* parent)
     : QListView(parent), m_timers(qtTimerFactory()), m_toBottom(this) {
+    m_now = [clock = std::make_shared<QElapsedTimer>()]() {
+        if (!clock->isValid()) clock->start();
+        return std::chrono::milliseconds(clock->elapsed());
+    };
     QV_TRACE(logger());
     m_model = new QVLogViewerModel(store, maxItems, this);
     setModel(m_model);
@@ -204,8 +209,9 @@ QVLogViewer::~QVLogViewer() { m_debounce.reset(); }
 
 void QVLogViewer::setMaxItems(double maxItems) { m_model->setMaxItems(maxItems); }
 
-void QVLogViewer::setTimerFactory(TimerFactory timers) {
+void QVLogViewer::setTimerFactory(TimerFactory timers, Clock now) {
     m_timers = timers;
+    m_now = std::move(now);
     m_toBottom.setTimerFactory(std::move(timers));
 }
 
@@ -216,9 +222,17 @@ void QVLogViewer::onAdded() {
 }
 
 void QVLogViewer::scrollToBottomSoon() {
-    // Trailing debounce: each record restarts the wait.
-    m_debounce = m_timers(scrollDebounce, [this] {
-        m_debounce.reset();
-        m_toBottom.request();
-    });
+    // Trailing debounce: the jump is asked for 150 ms after the last record.
+    m_lastRequest = m_now();
+    if (!m_debounce) m_debounce = m_timers(scrollDebounce, [this] { debounceEnded(); });
+}
+
+void QVLogViewer::debounceEnded() {
+    const auto quiet = m_now() - m_lastRequest;
+    if (quiet < scrollDebounce) {
+        m_debounce = m_timers(scrollDebounce - quiet, [this] { debounceEnded(); });
+        return;
+    }
+    m_debounce.reset();
+    m_toBottom.request();
 }

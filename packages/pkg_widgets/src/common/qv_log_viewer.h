@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QPointer>
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -66,8 +67,9 @@ public:
     void setMaxItems(double maxItems);
     QVLogViewerModel* logModel() const { return m_model; }
 
-    // Tests drive the debounce and the jump with ManualTimers.
-    void setTimerFactory(TimerFactory timers);
+    // Tests drive the debounce and the jump with ManualTimers and their clock.
+    using Clock = std::function<std::chrono::milliseconds()>;
+    void setTimerFactory(TimerFactory timers, Clock now);
     bool scrollPending() const { return bool(m_debounce); }
 
     // Row geometry: time cell 170 wide; text cell the width inside the
@@ -78,10 +80,14 @@ public:
 private:
     void onAdded();
     void scrollToBottomSoon();
+    void debounceEnded();
 
     QVLogViewerModel* m_model;
     Logger* m_logger;
     TimerFactory m_timers;
+    Clock m_now;
+    // One timer per quiet period: a record within it only moves its end.
     std::unique_ptr<OneShotTimer> m_debounce;
+    std::chrono::milliseconds m_lastRequest{0};
     ScrollToBottom m_toBottom;
 };

@@ -124,6 +124,8 @@ QSize QVText::sizeHint() const {
         h = tl.lineAt(i).y() + tl.lineAt(i).height();
     }
     if (kept == 0) h = QFontMetricsF(effectiveFont()).height();
+    // A wrapping text held to a narrower width asks for the height it needs there.
+    if (wraps() && maximumWidth() < w) return QSize(maximumWidth(), heightForWidth(maximumWidth()));
     return QSize(int(std::ceil(w)), int(std::ceil(h)));
 }
 
