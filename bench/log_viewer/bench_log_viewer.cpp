@@ -3,6 +3,7 @@
 // job has ended) and times until that is laid out and painted.
 // Goals: at least 100,000 records/s appended; under 100 ms to show.
 
+#include "pkg_core/src/utils/logger.h"
 #include "pkg_core_ui/src/flux/qv_log_viewer_store.h"
 #include "pkg_state_management/src/qv_microtask.h"
 #include "pkg_widgets/src/common/qv_log_viewer.h"
@@ -16,6 +17,8 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program runs: the root logger at WARNING, so call tracing is off.
+    Logger::setRootLevel(LogLevel::WARNING);
     constexpr int kRecords = 100000;
     constexpr int kBatch = 500; // records the event loop sees between two passes
 
@@ -27,6 +30,23 @@ int main(int argc, char** argv) {
         QString text = QStringLiteral("Counting sheets of impo_%1_330x480_2x_dzab.pdf: %2 pages").arg(i).arg(i % 97);
         if (i % 40 == 0) text += QStringLiteral("\nsecond line of a longer message that wraps in the text cell of the row");
         records.emplace_back(text, i % 100 == 0, s);
+    }
+
+    // The store alone, for what the view adds to it.
+    double storeOnlyPerSecond = 0;
+    {
+        QVLogViewerStore bare;
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < kRecords; ++i) {
+            bare.actions.add(records[size_t(i)]);
+            if ((i + 1) % kBatch == 0) {
+                drainMicrotasks();
+                QCoreApplication::processEvents();
+            }
+        }
+        drainMicrotasks();
+        storeOnlyPerSecond = kRecords / (t.nsecsElapsed() / 1e9);
     }
 
     QVLogViewerStore store;
@@ -65,6 +85,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    std::printf("log store alone: %d records added at %.0f records/s\n", kRecords, storeOnlyPerSecond);
     std::printf("log viewer: %d records appended while busy at %.0f records/s (goal >= 100000)\n", kRecords, perSecond);
     std::printf("log viewer: whole %d-record log shown in %.1f ms (goal < 100)\n", kRecords, showMs);
     return (perSecond >= 100000 && showMs < 100) ? 0 : 2;

@@ -114,11 +114,22 @@ TEST(QVCustomScrollBehavior, MouseDragScrollsTheContent) {
 TEST(QVLogViewer, ShowsTheLastRecordsOldestFirst) {
     QVLogViewerStore store;
     QVLogViewer v(&store, 100);
-    addMany(store, 250);
+    v.resize(600, 300);
+    v.show();
+    // In three bursts, so the window fills and then slides between updates.
+    addMany(store, 60);
+    addMany(store, 60, 61);
+    add(store, "record 121\nsecond line");
+    addMany(store, 129, 122);
+    QCoreApplication::processEvents();
     QVLogViewerModel* m = v.logModel();
     ASSERT_EQ(m->rowCount(), 100);
     EXPECT_EQ(m->index(0).data().toString(), "record 151");
     EXPECT_EQ(m->index(99).data().toString(), "record 250");
+    EXPECT_EQ(m->index(0).data(QVLogViewerModel::IdRole), QVariant(store.at(150).id()));
+    v.setMaxItems(130); // the two-line record now shows, a row of its own height
+    ASSERT_EQ(m->index(0).data().toString(), "record 121\nsecond line");
+    EXPECT_EQ(v.visualRect(m->index(0)).height(), 2 * v.visualRect(m->index(1)).height());
     // Between jobs: the whole log.
     v.setMaxItems(QVLogViewer::all);
     EXPECT_EQ(m->rowCount(), 250);

@@ -2,6 +2,7 @@
 
 #include "pkg_core/src/utils/logger.h"
 #include "pkg_core_ui/src/flux/qv_log_viewer_store.h"
+#include "pkg_state_management/src/qv_microtask.h"
 #include "pkg_widgets/src/common/qv_monospace_font.h"
 #include "pkg_widgets/src/common/qv_scrollbar.h"
 
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -72,34 +74,47 @@ class LogRowDelegate : public QStyledItemDelegate {
 public:
     explicit LogRowDelegate(QVLogViewer* view) : QStyledItemDelegate(view), m_view(view) {}
 
-    QFont baseFont() const {
-        QFont f = QVMonospaceFont::apply(m_view->font());
-        f.setPixelSize(11);
-        return f;
+    // Fonts and metrics are made once per font of the view, not per row.
+    struct Fonts {
+        QFont normal;
+        QFont bold;
+        QFontMetrics metrics{QFont()};
+        int advance = 1;
+    };
+    const Fonts& fonts() const {
+        if (!m_fonts || m_fontsFor != m_view->font()) {
+            m_fontsFor = m_view->font();
+            Fonts f;
+            f.normal = QVMonospaceFont::apply(m_view->font());
+            f.normal.setPixelSize(11);
+            f.normal.setWeight(QFont::Normal);
+            f.bold = f.normal;
+            f.bold.setWeight(QFont::Bold);
+            f.metrics = QFontMetrics(f.normal);
+            f.advance = std::max(1, f.metrics.horizontalAdvance(QLatin1Char('M')));
+            m_fonts = f;
+        }
+        return *m_fonts;
     }
     int textWidth() const {
         return std::max(0, m_view->viewport()->width() - QVLogViewer::textCellInset);
     }
-    int columns(const QFontMetrics& fm) const {
-        const int advance = std::max(1, fm.horizontalAdvance(QLatin1Char('M')));
-        return std::max(1, textWidth() / advance);
-    }
+    int columns() const { return std::max(1, textWidth() / fonts().advance); }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
-        const QFontMetrics fm(baseFont());
         const auto* model = static_cast<const QVLogViewerModel*>(index.model());
         int lines = 0;
-        wrapMonospace(model->record(index.row()).text(), columns(fm), [&](qsizetype, qsizetype) { ++lines; });
-        return QSize(textWidth() + QVLogViewer::timeCellWidth, std::max(1, lines) * fm.lineSpacing());
+        wrapMonospace(model->record(index.row()).text(), columns(), [&](qsizetype, qsizetype) { ++lines; });
+        return QSize(textWidth() + QVLogViewer::timeCellWidth, std::max(1, lines) * fonts().metrics.lineSpacing());
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const auto* model = static_cast<const QVLogViewerModel*>(index.model());
         const QVLogInfo& r = model->record(index.row());
-        QFont timeFont = baseFont();
-        QFont textFont = baseFont();
-        textFont.setWeight(r.bold() ? QFont::Bold : QFont::Normal);
-        const QFontMetrics fm(timeFont);
+        const Fonts& f = fonts();
+        const QFont& timeFont = f.normal;
+        const QFont& textFont = r.bold() ? f.bold : f.normal;
+        const QFontMetrics& fm = f.metrics;
         const QRect row = option.rect;
         p->save();
         p->setFont(timeFont);
@@ -110,7 +125,7 @@ public:
         const int x = row.left() + QVLogViewer::timeCellWidth;
         int y = row.top() + fm.ascent();
         const QString& text = r.text();
-        wrapMonospace(text, columns(fm), [&](qsizetype from, qsizetype len) {
+        wrapMonospace(text, columns(), [&](qsizetype from, qsizetype len) {
             p->drawText(QPoint(x, y), text.mid(from, len));
             y += fm.lineSpacing();
         });
@@ -119,6 +134,8 @@ public:
 
 private:
     QVLogViewer* m_view;
+    mutable std::optional<Fonts> m_fonts;
+    mutable QFont m_fontsFor;
 };
 
 } // namespace
@@ -126,21 +143,40 @@ private:
 QVLogViewerModel::QVLogViewerModel(QVLogViewerStore* store, double maxItems, QObject* parent)
     : QAbstractListModel(parent), m_store(store), m_maxItems(maxItems) {
     if (!store) return;
+    m_shown = int(std::min(size_t(store->rowCount()), cap()));
+    m_syncedTotal = store->rowCount();
+    // Additions are taken in together, once per pass of the event loop: a
+    // burst of records costs the view one update, not one per record.
     connect(store, &QVLogViewerStore::added, this, [this](int) {
-        const int shown = rowCount();
-        if (size_t(m_store->rowCount()) > cap()) {
-            // The window slides: the oldest shown row leaves, the new one enters.
-            beginRemoveRows({}, 0, 0);
-            endRemoveRows();
-            beginInsertRows({}, shown - 1, shown - 1);
-            endInsertRows();
-        } else {
-            beginInsertRows({}, shown - 1, shown - 1);
-            endInsertRows();
-        }
+        if (m_syncPending) return;
+        m_syncPending = true;
+        scheduleMicrotask([self = QPointer<QVLogViewerModel>(this)] {
+            if (self) self->sync();
+        });
     });
     connect(store, &QVLogViewerStore::aboutToClear, this, [this] { beginResetModel(); });
-    connect(store, &QVLogViewerStore::cleared, this, [this] { endResetModel(); });
+    connect(store, &QVLogViewerStore::cleared, this, [this] {
+        m_shown = 0;
+        m_syncedTotal = 0;
+        endResetModel();
+    });
+}
+
+void QVLogViewerModel::sync() {
+    m_syncPending = false;
+    if (!m_store) return;
+    const int total = m_store->rowCount();
+    const int target = int(std::min(size_t(total), cap()));
+    // Rows already shown that now hold other records: the window slid.
+    const bool slid = m_shown > 0 && total - m_syncedTotal > target - m_shown;
+    if (slid) emit layoutAboutToBeChanged();
+    if (target > m_shown) {
+        beginInsertRows({}, m_shown, target - 1);
+        m_shown = target;
+        endInsertRows();
+    }
+    m_syncedTotal = total;
+    if (slid) emit layoutChanged();
 }
 
 size_t QVLogViewerModel::cap() const {
@@ -152,15 +188,18 @@ void QVLogViewerModel::setMaxItems(double maxItems) {
     if (maxItems == m_maxItems) return;
     beginResetModel();
     m_maxItems = maxItems;
+    m_shown = m_store ? int(std::min(size_t(m_store->rowCount()), cap())) : 0;
+    m_syncedTotal = m_store ? m_store->rowCount() : 0;
     endResetModel();
 }
 
 int QVLogViewerModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || !m_store) return 0;
-    return int(std::min(size_t(m_store->rowCount()), cap()));
+    return m_shown;
 }
 
-int QVLogViewerModel::firstShown() const { return m_store->rowCount() - rowCount(); }
+// Until the next sync the rows show the newest records, shifted.
+int QVLogViewerModel::firstShown() const { return m_store->rowCount() - m_shown; }
 
 const QVLogInfo& QVLogViewerModel::record(int row) const { return m_store->at(firstShown() + row); }
 

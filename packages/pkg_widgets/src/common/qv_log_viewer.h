@@ -47,9 +47,13 @@ public:
 private:
     size_t cap() const;
     int firstShown() const;
+    void sync();
 
     QPointer<QVLogViewerStore> m_store;
     double m_maxItems;
+    int m_shown = 0;       // rows the view knows of
+    int m_syncedTotal = 0; // store size at the last sync
+    bool m_syncPending = false;
 };
 
 class QVLogViewer : public QListView, public QVTracerMixin {
