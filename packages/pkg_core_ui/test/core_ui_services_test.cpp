@@ -32,6 +32,22 @@ TEST(QVLogInfo, DefaultsAndTextForm) {
     EXPECT_TRUE(b.bold());
 }
 
+TEST(QVLogInfo, TravelsInAQVariantUnchanged) {
+    const QVLogInfo record(QStringLiteral("Pages: 3"), true, ErrorSeverity::warning);
+    const QVariant carried = QVariant::fromValue(record);
+    ASSERT_TRUE(carried.canConvert<QVLogInfo>());
+    const auto back = carried.value<QVLogInfo>();
+    EXPECT_EQ(back.id(), record.id());
+    EXPECT_EQ(back.time(), record.time());
+    EXPECT_EQ(back.text(), record.text());
+    EXPECT_EQ(back.severity(), ErrorSeverity::warning);
+    EXPECT_TRUE(back.bold());
+
+    const auto none = QVariant().value<QVLogInfo>();
+    EXPECT_TRUE(none.text().isEmpty());
+    EXPECT_EQ(none.severity(), ErrorSeverity::ok);
+}
+
 class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
