@@ -154,7 +154,7 @@ TEST(QVStore, TriggersNobodyHearsAreDroppedNotKept) {
     drainMicrotasks();
 
     int heard = 0;
-    store.changes().listen([&](QVStore* const&) { ++heard; });
+    auto subscription1 = store.changes().listen([&](QVStore* const&) { ++heard; });
     drainMicrotasks();
     EXPECT_EQ(heard, 0);
 }
@@ -162,8 +162,8 @@ TEST(QVStore, TriggersNobodyHearsAreDroppedNotKept) {
 TEST(QVStore, EveryListenerHearsTheStoreAfterTheTriggeringWork) {
     QVStore store{PassThrough<QVStore*>()};
     QList<QVStore*> first, second;
-    store.changes().listen([&](QVStore* const& s) { first << s; });
-    store.changes().listen([&](QVStore* const& s) { second << s; });
+    auto subscription2 = store.changes().listen([&](QVStore* const& s) { first << s; });
+    auto subscription3 = store.changes().listen([&](QVStore* const& s) { second << s; });
     store.trigger();
     EXPECT_TRUE(first.isEmpty());
     drainMicrotasks();
