@@ -5,19 +5,15 @@
 namespace QVLicenses {
 
 namespace {
+
 struct Registry {
     std::vector<QVLicenseEntry> entries;
     std::vector<std::function<std::vector<QVLicenseEntry>()>> sources;
 };
+
 Registry& registry() {
     static Registry r;
     return r;
-}
-
-void addLicense(QVLicenseEntry entry) { registry().entries.push_back(std::move(entry)); }
-
-void addLicenseSource(std::function<std::vector<QVLicenseEntry>()> source) {
-    registry().sources.push_back(std::move(source));
 }
 
 // A licence text shipped as a resource; nothing when the resource is absent.
@@ -27,6 +23,12 @@ void addResource(std::vector<QVLicenseEntry>& all, const QString& package, const
 }
 
 } // namespace
+
+void addLicense(QVLicenseEntry entry) { registry().entries.push_back(std::move(entry)); }
+
+void addLicenseSource(std::function<std::vector<QVLicenseEntry>()> source) {
+    registry().sources.push_back(std::move(source));
+}
 
 std::vector<QVLicenseEntry> licenses() {
     std::vector<QVLicenseEntry> all = registry().entries;
