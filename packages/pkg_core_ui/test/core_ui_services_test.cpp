@@ -5,7 +5,12 @@
 #include "pkg_core_ui/src/utils/qv_directory_picker.h"
 #include "pkg_core_ui/src/vo/qv_log_info.h"
 
+#include "pkg_state_management/src/qv_provider.h"
+#include "pkg_state_management/src/read_context.h"
+
 #include <QCoreApplication>
+#include <QDialog>
+#include <QVBoxLayout>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -107,10 +112,23 @@ TEST_F(DirectoryPickerTest, DialogFailureIsLoggedAndPassedOn) {
     EXPECT_TRUE(records[1].stackTrace.has_value());
 }
 
-TEST(NavigatorKey, FollowsTheNavigatorWidget) {
-    auto navigator = std::make_unique<QWidget>();
-    navigatorKey().attach(navigator.get());
-    EXPECT_EQ(navigatorKey().currentContext(), navigator.get());
-    navigator.reset();
+TEST(NavigatorKey, ReachesTheProvidersFromItsContextAndFromDialogsOnTheWindow) {
+    struct Shared {
+        int value = 7;
+    };
+    auto shared = std::make_shared<Shared>();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* navigator = new QWidget;
+    layout->addWidget(new QVProvider<Shared>([&](QWidget*) { return shared; }, false, navigator));
+    window.show();
+    navigatorKey().attach(navigator);
+
+    EXPECT_EQ(ReadContext::read<Shared>(navigatorKey().currentContext())->value, 7);
+    QDialog dialog(&window); // parented above the providers, as message dialogs are
+    EXPECT_EQ(ReadContext::read<Shared>(&dialog), shared);
+
+    delete navigator;
     EXPECT_EQ(navigatorKey().currentContext(), nullptr);
+    EXPECT_EQ(QVProvider<Shared>::maybeOf(&dialog), nullptr);
 }

@@ -4,6 +4,8 @@
 #include "pkg_state_management/src/qv_consumer.h"
 #include "pkg_state_management/src/qv_microtask.h"
 #include "pkg_state_management/src/qv_provider.h"
+#include "pkg_state_management/src/qv_provider_scope.h"
+#include "pkg_state_management/src/read_context.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -29,6 +31,11 @@ public:
 
 class CounterScreen;
 
+// Something provided above the screen, read in the first-dependencies step.
+struct StepSize {
+    int step = 1;
+};
+
 class CounterScreenController {
 public:
     explicit CounterScreenController(CounterScreen& widget)
@@ -37,12 +44,17 @@ public:
 
     CounterScreen& widget() const { return m_widget; }
     const std::shared_ptr<CounterScreenModel>& model() const { return m_model; }
-    void ON_Increment() { m_model->increment(); }
+    void ON_Increment() {
+        for (int i = 0; i < m_step; ++i) m_model->increment();
+    }
     QWidget* build();
+    void didChangeDependencies();
+    int dependencySteps = 0;
 
 private:
     CounterScreen& m_widget;
     std::shared_ptr<CounterScreenModel> m_model;
+    int m_step = 1;
 };
 
 // The declaration: configuration only.
@@ -51,6 +63,7 @@ public:
     explicit CounterScreen(QString title) : title(std::move(title)), controller(*this) {
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(controller.build());
+        QVProviderScope::whenPlaced(this, [this] { controller.didChangeDependencies(); });
     }
     const QString title;
     CounterScreenController controller;
@@ -75,6 +88,11 @@ public:
 QWidget* CounterScreenController::build() {
     auto* view = new CounterScreenView(*this);
     return new QVProvider<CounterScreenModel>([this](QWidget*) { return m_model; }, /*dispose=*/false, view);
+}
+
+void CounterScreenController::didChangeDependencies() {
+    ++dependencySteps;
+    if (auto step = QVProvider<StepSize>::maybeOf(&m_widget)) m_step = step->step;
 }
 
 QString shownCount(QWidget* root) {
@@ -109,4 +127,24 @@ TEST(ScreenConvention, TheControllerDisposesItsModelOnce) {
         model = screen.controller.model();
     }
     EXPECT_EQ(model->disposals, 1);
+}
+
+TEST(ScreenConvention, TheControllerReadsWhatIsProvidedAboveOnceWhenPlaced) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* steps = new QVProvider<StepSize>([](QWidget*) { return std::make_shared<StepSize>(StepSize{5}); }, true);
+    layout->addWidget(steps);
+    window.ensurePolished(); // placed, not yet shown
+
+    auto* screen = new CounterScreen(QStringLiteral("Add"));
+    EXPECT_EQ(screen->controller.dependencySteps, 0);
+    steps->setChild(screen);
+    EXPECT_EQ(screen->controller.dependencySteps, 1);
+
+    window.show();
+    screen->findChild<QPushButton*>()->click();
+    drainMicrotasks();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownCount(screen), QStringLiteral("5"));
+    EXPECT_EQ(screen->controller.dependencySteps, 1);
 }

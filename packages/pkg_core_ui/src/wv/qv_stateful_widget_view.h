@@ -7,7 +7,10 @@
 //   ...Model), subscribes to events, holds the ON_ handlers, disposes the model
 //   and cancels its subscriptions when it goes. Its build places a
 //   QVProvider of the model (dispose flag off: the controller disposes it)
-//   around the view;
+//   around the view. It reads providers (the event bus ...) in its
+//   didChangeDependencies(), which the declaration hands to
+//   QVProviderScope::whenPlaced(this, ...) (qv_provider_scope.h): it runs once,
+//   when the screen first lives below its providers, never in a constructor;
 // - the view: a QVStatefulWidgetView<W, C>, stateless, rendering the model
 //   through QVConsumer and QVSelector and calling the controller's handlers.
 //
