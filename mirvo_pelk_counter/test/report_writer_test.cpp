@@ -1,3 +1,4 @@
+#include "pkg_core/src/exceptions/overflow_exception.h"
 #include "mirvo_pelk_counter/src/process/report_writer.h"
 
 #include "test_files.h"
@@ -116,7 +117,8 @@ TEST_F(ReportTest, TotalOutsideSixtyFourBitsNamesTheFormat) {
     try {
         writeReport({}, {}, file, {{k130, {std::numeric_limits<std::int64_t>::max(), 1}}});
         ADD_FAILURE() << "no error";
-    } catch (const std::overflow_error& e) {
+    } catch (const OverflowException& e) {
+        EXPECT_FALSE(e.stackTrace().isEmpty());
         EXPECT_NE(std::string(e.what()).find("130x78"), std::string::npos) << e.what();
     }
     EXPECT_EQ(read(file), QByteArray("earlier report\n"));
