@@ -66,6 +66,7 @@ public:
             addItem(QIcon(pixmap), QVLocalePicker::translateCountry(code), code);
         }
         setCurrentIndex(kCountries.indexOf(country));
+        updateGeometry();
         setSizeAdjustPolicy(QComboBox::AdjustToContents);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
@@ -131,7 +132,9 @@ QString QVLocalePicker::translateCountry(const QString& isoCode) {
 }
 
 QWidget* QVLocalePicker::buildDropDown(QWidget* context, QVLocaleModel& model) {
-    (void)PkgLocaleText::of(context); // the package's texts must be in scope
+    // The package's texts hold nothing the picker shows; a picker built
+    // before its scope is loaded must still show.
+    (void)Localizations::maybeOf<PkgLocaleText>(context);
     auto* dropDown = new LocaleDropDown(
         model.country(), [this] { return m_disabled; },
         [this, &model](const QString& country) {

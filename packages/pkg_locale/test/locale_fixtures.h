@@ -7,6 +7,7 @@
 #include "pkg_locale/src/intl.h"
 #include "pkg_state_management/src/qv_provider.h"
 
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <map>
@@ -37,13 +38,17 @@ public:
         Intl::setDefaultLocale(std::nullopt);
         Intl::setSystemLocale(QStringLiteral("en_US"));
         if (withApplication) {
-            auto* provider = new QVProvider<IApplication>([app = app](QWidget*) { return app; }, false, nullptr, {},
-                                                          &window);
+            auto* provider = new QVProvider<IApplication>([app = app](QWidget*) { return app; }, false);
             navigator = new QWidget;
             provider->setChild(navigator);
+            top = provider;
         } else {
-            navigator = new QWidget(&window);
+            navigator = new QWidget;
+            top = navigator;
         }
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(top);
         window.ensurePolished();
         navigatorKey().attach(navigator);
     }
@@ -55,4 +60,5 @@ public:
     std::shared_ptr<FakeApplication> app = std::make_shared<FakeApplication>();
     QWidget window;
     QWidget* navigator = nullptr;
+    QWidget* top = nullptr;
 };
