@@ -1,117 +1,159 @@
-// Grabs the about box, the footer with its download link and the failure
-// window to PNGs under screenshots/ in the working folder, to be looked at.
-#include "fake_registry.h"
-#include "pkg_state_management/src/qv_provider.h"
-#include "pkg_themes/src/base/theme.h"
-#include "pkg_themes/src/themes/theme_mirvo.h"
-#include "pkg_widgets/src/application/qv_failed_application.h"
-#include "pkg_widgets/src/common/qv_about.h"
-#include "pkg_widgets/src/common/qv_blink_text.h"
-#include "pkg_widgets/src/common/qv_build_version_text.h"
-#include "pkg_widgets/src/common/qv_kravix_page.h"
-#include "pkg_widgets/src/common/qv_kravix_version.h"
-#include "pkg_widgets/src/common/qv_licenses.h"
-#include "pkg_widgets/src/input/qv_single_directory_selector.h"
-#include "pkg_core_ui/src/interfaces/i_application.h"
+// Grabs every visible kit widget in light and dark into the build folder's
+// screenshots/ for a look by eye. Checks only that each grab was written.
+#include "kit_test_support.h"
+#include "pkg_core_ui/src/flux/qv_log_viewer_store.h"
+#include "pkg_state_management/src/qv_microtask.h"
+#include "pkg_widgets/src/animations/qv_processing_animation.h"
+#include "pkg_widgets/src/animations/qv_spinner.h"
+#include "pkg_widgets/src/animations/qv_tetris_animation.h"
+#include "pkg_widgets/src/buttons/qv_filled_button.h"
+#include "pkg_widgets/src/buttons/qv_icon_button.h"
+#include "pkg_widgets/src/common/kit_icon.h"
+#include "pkg_widgets/src/common/qv_disabled.h"
+#include "pkg_widgets/src/common/qv_label.h"
+#include "pkg_widgets/src/common/qv_log_viewer.h"
+#include "pkg_widgets/src/common/qv_scroll_container.h"
+#include "pkg_widgets/src/common/qv_text.h"
+#include "pkg_widgets/src/common/qv_tooltip.h"
+#include "pkg_widgets/src/decorations/qv_border_container.h"
+#include "pkg_widgets/src/decorations/qv_border_decoration.h"
+#include "pkg_widgets/src/third_party/blinking_text/blink_text.h"
 
-#include <QDir>
-#include <QHBoxLayout>
-#include <QTest>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMovie>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
-
-namespace {
 
 using namespace std::chrono_literals;
 
-void save(QWidget* w, const QString& name) {
-    QDir().mkpath(QStringLiteral("screenshots"));
-    QTest::qWait(30); // pending layout requests
-    w->adjustSize();
-    EXPECT_TRUE(w->grab().save(QStringLiteral("screenshots/") + name + QStringLiteral(".png")));
+namespace {
+
+QWidget* labels() {
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    int row = 0;
+    auto add = [&](const QString& caption, QWidget* v) {
+        g->addWidget(new QLabel(caption), row, 0, Qt::AlignTop);
+        g->addWidget(v, row++, 1);
+    };
+    add("form text", new QVLabel([] { return QString("Start the job"); }));
+    add("form #1A2B3C", new QVLabel([] { return QString("#1A2B3C"); }));
+    add("form [1,2]", new QVLabel([] { return QString(R"({"name":"x","list":[1,2],"ok":true})"); }));
+    add("tile long json", new QVLabel([] { return QString(R"({"key":")" + QString(75, 'v') + R"("})"); }, {}, ViewType::title));
+    add("table a--b", new QVLabel([] { return QString("super--cali--fragilistic--expialidocious--word"); }, {}, ViewType::caption));
+    auto* narrow = new QVText(QString("SUPER") + QChar::SoftHyphen + "CALIFRAGILISTIC");
+    narrow->setFixedWidth(narrow->fontMetrics().horizontalAdvance("SUPER-CALI"));
+    add("soft hyphen, narrow", narrow);
+    return w;
 }
 
-struct NoCookies : IApplication {
-    QString getCookie(const QString&) override { return {}; }
-    void setCookie(const QString&, const QString&) override {}
-};
+QWidget* buttons() {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->addWidget(new QVFilledButton({.label = [] { return QString("Start"); }, .color = QColor(0xFF198754)}));
+    v->addWidget(new QVFilledButton({.label = [] { return QString("Abort"); }, .color = QColor(0xFFED2E1C), .disabled = true}));
+    v->addWidget(new QVFilledButton({.icon = KitIcon::gear(), .label = [] { return QString("Theme"); }}));
+    v->addWidget(new QVFilledButton({.icon = KitIcon::gear(), .tooltip = [] { return QString("Choose"); }}));
+    v->addWidget(new QVIconButton(KitIcon::gear(), {}, QColor(0x1E, 0x88, 0xE5)));
+    auto* deco = new QVDecoratedBox(QVBorderDecoration::all(Qt::white, Qt::gray, 10,
+        {.bottomLeft = true, .bottomRight = true, .shadow = true, .topLeft = true, .topRight = true}), new QLabel("decorated"), {12, 12, 12, 12});
+    auto* holder = new QWidget;
+    auto* hl = new QVBoxLayout(holder);
+    hl->setContentsMargins(20, 20, 20, 24);
+    hl->addWidget(deco);
+    v->addWidget(holder);
+    v->addWidget(new QVBorderContainer("Production folder", new QLabel("/data/campaign")));
+    v->addWidget(new QVBorderContainer("Disabled frame", new QLabel("dimmed"), true));
+    return w;
+}
 
-TEST(Screenshots, FooterAboutBoxAndFailureWindow) {
-    FakeRegistry registry;
-    registry.on(QStringLiteral("GET /api/packages/mirvo_pelk_counter"),
-                {200, R"({"latest":{"pubspec":{"name":"mirvo_pelk_counter","version":"0.0.2","description":"M"}}})"});
-    registry.on(QStringLiteral("GET /api/installers/mirvo_pelk_counter/versions/0.0.2/x.dmg"), {200, "{}"});
-    ManualTimers timers;
-    QVKravixVersion::setEnvironment({timers.factory(), [&](const QVBuildVersion& record) {
-                                         QVReleaseCheck::Settings s;
-                                         s.base = registry.base();
-                                         s.buildVersion = record;
-                                         s.host = QStringLiteral("mac");
-                                         s.operatingSystem = QStringLiteral("macos");
-                                         s.installerFile = [](const QVPubspec&) { return QStringLiteral("x.dmg"); };
-                                         return s;
-                                     }});
-    QVLicenses::reset();
-    QVLicenses::addLicense({{QStringLiteral("MIRVO - PELK Dozivuvur Counter")},
-                            QStringLiteral("Copyright \u00A9 2026 Torvak B.V. All rights reserved.")});
+QWidget* logViewer(QVLogViewerStore& store) {
+    store.actions.add(QVLogInfo("# mirvo_pelk_counter/1.0.0/user@host (macos)", true));
+    store.actions.add(QVLogInfo("Start"));
+    store.actions.add(QVLogInfo("Reading 3 TSV files", false, ErrorSeverity::info));
+    store.actions.add(QVLogInfo("A warning that is long enough to wrap onto a second line of the text cell, so we can see how rows grow", true, ErrorSeverity::warning));
+    store.actions.add(QVLogInfo("Error\nwith a second line\nand a third", true, ErrorSeverity::error));
+    store.actions.add(QVLogInfo("Ready (1.2 s)"));
+    drainMicrotasks();
+    auto* v = new QVLogViewer(&store);
+    v->setMinimumSize(700, 220);
+    return v;
+}
 
-    for (const bool dark : {false, true}) {
-        for (const char* locale : {"en_US", "nl_NL"}) {
-            const QString suffix = QString::fromLatin1(dark ? "_dark_" : "_light_") + QLatin1String(locale);
-            auto* root = new QWidget;
-            auto* row = new QHBoxLayout(root);
-            row->addWidget(new QVAbout(QStringLiteral("MIRVO - PELK Dozivuvur Counter")));
-            row->addWidget(new QVKravixPage);
-            auto* line = new QVBuildVersionText;
-            row->addWidget(line);
-            row->addStretch(1);
-            auto* selector = new QVSingleDirectorySelector(false, QStringLiteral("Production folder"),
-                                                           QStringLiteral("Select the production folder"),
-                                                           QStringLiteral("k"), {});
-            auto* column = new QWidget;
-            auto* columnLayout = new QVBoxLayout(column);
-            columnLayout->addWidget(selector);
-            columnLayout->addWidget(root);
-            QVProvider<IApplication> app([](QWidget*) { return std::make_shared<NoCookies>(); }, false,
-                                         new QVProvider<QVBuildVersion>(
-                                             [](QWidget*) {
-                                                 auto r = std::make_shared<QVBuildVersion>();
-                                                 r->name = QStringLiteral("mirvo_pelk_counter");
-                                                 r->buildText = QStringLiteral("Build 2026-03-26 - 11:13:04");
-                                                 r->revisionText = QStringLiteral("Revision 42618");
-                                                 r->versionText = QStringLiteral("Version 0.0.1");
-                                                 return r;
-                                             },
-                                             false, column));
-            app.setLocale(QLocale(QLatin1String(locale)));
-            const auto& theme = ThemeMIRVO::instance();
-            Theme::apply(&app, dark ? theme.dark() : theme.light());
-            app.resize(900, 120);
-            app.show();
-            timers.advance(5s);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return line->findChild<QVBlinkText*>() != nullptr; }, 5000));
-            save(&app, QStringLiteral("footer") + suffix);
+QWidget* animations() {
+    auto* w = new QWidget;
+    auto* h = new QHBoxLayout(w);
+    h->addWidget(new QVProcessingAnimation(100));
+    auto* t = new QVTetrisAnimation;
+    t->movie()->jumpToFrame(t->movie()->frameCount() / 2);
+    h->addWidget(t);
+    BlinkText::Options o;
+    o.text = "Download 2.0.0";
+    o.style.fontSize = 12;
+    o.beginColor = QColor(0x9E, 0x9E, 0x9E);
+    o.endColor = QColor(0xED, 0x2E, 0x1C);
+    h->addWidget(new BlinkText(o));
+    return w;
+}
 
-            QDialog* box = root->findChild<QVAbout*>()->ON_Tap();
-            save(box, QStringLiteral("about") + suffix);
-            QDialog* licenses = static_cast<QVAboutDialog*>(box)->showLicenses();
-            save(licenses, QStringLiteral("licenses") + suffix);
-            licenses->close();
-            box->close();
-            registry.received.clear();
+QWidget* scroll() {
+    auto* content = new QLabel;
+    QString text;
+    for (int i = 0; i < 80; ++i) text += QStringLiteral("line %1\n").arg(i);
+    content->setText(text);
+    auto* c = new QVScrollContainer(content);
+    c->setFixedSize(240, 200);
+    return c;
+}
+
+void shoot(const QString& name, const std::function<QWidget*()>& make) {
+    for (bool dark : {false, true}) {
+        QWidget root;
+        kit_test::applyLook(&root, dark);
+        auto* l = new QVBoxLayout(&root);
+        l->addWidget(make());
+        root.show();
+        QCoreApplication::processEvents();
+        if (auto* c = root.findChild<QVScrollContainer*>()) {
+            c->verticalScrollBar()->setValue(900);
+            c->verticalScrollBar()->setValue(600);
+            QCoreApplication::processEvents();
         }
+        const QString path = kit_test::screenshot(&root, name, dark);
+        EXPECT_TRUE(QFileInfo(path).size() > 0) << path.toStdString();
     }
-    QVKravixVersion::setEnvironment({});
-    QVLicenses::reset();
-
-    QVFailedApplication failed(
-        QStringLiteral("MIRVO - PELK Dozivuvur Counter"),
-        QStringLiteral("pdfinfo is not installed. Install Poppler from https://poppler.freedesktop.org.\n\n"
-                       "soffice is not installed. Download LibreOffice at www.libreoffice.org/download or ask "
-                       "help@torvak.example. <b>not bold</b>"));
-    failed.resize(1000, 400);
-    failed.show();
-    QTest::qWait(30);
-    EXPECT_TRUE(failed.grab().save(QStringLiteral("screenshots/failed_application.png")));
 }
 
 } // namespace
+
+TEST(Screenshots, EveryVisibleWidgetLightAndDark) {
+    shoot("labels", labels);
+    shoot("buttons", buttons);
+    QVLogViewerStore store;
+    shoot("log_viewer", [&store] { return logViewer(store); });
+    shoot("animations", animations);
+    shoot("scroll_container", scroll);
+}
+
+TEST(Screenshots, TooltipHint) {
+    for (bool dark : {false, true}) {
+        QWidget root;
+        kit_test::applyLook(&root, dark);
+        auto* l = new QVBoxLayout(&root);
+        auto* t = new QVTooltip([] { return QString("Starts the job"); }, new QLabel("hover me"));
+        l->addWidget(t);
+        root.show();
+        t->showHint();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(t->isHintVisible());
+        auto* hint = t->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QWidget* shown = nullptr;
+        for (QWidget* c : t->findChildren<QWidget*>()) if (c->isWindow()) shown = c;
+        ASSERT_TRUE(shown);
+        (void)hint;
+        kit_test::screenshot(shown, "tooltip_hint", dark);
+    }
+}
