@@ -33,7 +33,7 @@ std::vector<Link> linksOf(const QString& html) {
 QString plainTextOf(const QString& html) {
     QTextDocument doc;
     doc.setHtml(html);
-    return doc.toPlainText();
+    return doc.toPlainText().replace(QChar::LineSeparator, u'\n');
 }
 
 TEST(FailedApplication, AddressesBecomeLinks) {

@@ -5,11 +5,14 @@
 #include "pkg_state_management/src/qv_provider.h"
 #include "pkg_state_management/src/uncaught_error.h"
 
+#include "pkg_widgets/src/buttons/qv_filled_button.h"
+#include "pkg_widgets/src/common/qv_disabled.h"
+#include "pkg_widgets/src/common/qv_text.h"
+#include "pkg_widgets/src/common/qv_tooltip.h"
+#include "pkg_widgets/src/decorations/qv_border_container.h"
+
+#include <QAbstractButton>
 #include <QDir>
-#include <QGraphicsOpacityEffect>
-#include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -28,6 +31,13 @@ struct FakeApplication : IApplication {
 
 const QString kKey = QStringLiteral("input.project.root");
 
+QString hintOf(QVTooltip* tooltip) {
+    tooltip->showHint();
+    const QString text = tooltip->hintText();
+    tooltip->hideHint();
+    return text;
+}
+
 class SelectorTest : public ::testing::Test {
 protected:
     SelectorTest() {
@@ -38,42 +48,49 @@ protected:
         provider = std::make_unique<QVProvider<IApplication>>(
             [this](QWidget*) { return std::shared_ptr<IApplication>(app); }, false, selector);
         provider->ensurePolished();
-        QVDirectoryPicker::setDialog([this](QWidget*, const QString& initial) -> std::optional<QString> {
+        QVDirectoryPicker::setDialog([this](QWidget*, const QString& initial, QVDirectoryPicker::Answer reply) {
             dialogStarts.push_back(initial);
-            seenSelecting = selector->selecting() && !frame()->isEnabled();
-            button()->click(); // a second press while the dialog is open does nothing
+            seenSelecting = selector->selecting() && frame()->disabled();
+            press(); // a second press while the dialog is open does nothing
             if (dialogThrows) throw std::runtime_error("dialog failed");
-            return answer;
+            pending = std::move(reply);
+            if (answerAtOnce) answerDialog();
         });
     }
     ~SelectorTest() override { QVDirectoryPicker::setDialog({}); }
 
-    QGroupBox* frame() const { return selector->findChild<QGroupBox*>(QStringLiteral("frame")); }
-    QLabel* text() const { return selector->findChild<QLabel*>(QStringLiteral("folder")); }
-    QPushButton* button() const { return selector->findChild<QPushButton*>(QStringLiteral("selectButton")); }
+    QVBorderContainer* frame() const { return selector->frame(); }
+    QVText* text() const { return selector->folderText(); }
+    void press() const { selector->button()->button()->click(); }
 
     std::shared_ptr<FakeApplication> app;
     QVSingleDirectorySelector* selector;
     std::unique_ptr<QVProvider<IApplication>> provider;
     std::vector<QString> selected;
     std::vector<QString> dialogStarts;
+    void answerDialog() {
+        if (auto reply = std::exchange(pending, nullptr)) reply(answer);
+    }
+
     std::optional<QString> answer;
+    QVDirectoryPicker::Answer pending;
+    bool answerAtOnce = true;
     bool dialogThrows = false;
     bool seenSelecting = false;
 };
 
 TEST_F(SelectorTest, NothingStoredOpensAtTheWorkingFolder) {
-    EXPECT_EQ(frame()->title(), QStringLiteral("Select the production folder"));
+    EXPECT_EQ(frame()->label(), QStringLiteral("Select the production folder"));
     EXPECT_EQ(text()->text(), QStringLiteral("Production folder"));
-    EXPECT_EQ(text()->palette().color(QPalette::WindowText), QColor(0xDC, 0xDC, 0xDC));
-    EXPECT_EQ(frame()->toolTip(), QString());
-    EXPECT_EQ(button()->toolTip(), QStringLiteral("Select the production folder"));
+    EXPECT_EQ(text()->style().color, QColor(0xDC, 0xDC, 0xDC));
+    EXPECT_FALSE(selector->frameTooltip()->hasHint());
+    EXPECT_EQ(hintOf(selector->button()->tooltip()), QStringLiteral("Select the production folder"));
 
-    button()->click(); // cancelled
+    press(); // cancelled
     EXPECT_EQ(dialogStarts, std::vector<QString>({QDir::current().canonicalPath()}));
     EXPECT_TRUE(seenSelecting);
     EXPECT_FALSE(selector->selecting());
-    EXPECT_TRUE(frame()->isEnabled());
+    EXPECT_FALSE(frame()->disabled());
     // Cancelling changes nothing and calls nothing.
     EXPECT_EQ(app->writes, 0);
     EXPECT_TRUE(selected.empty());
@@ -85,17 +102,18 @@ TEST_F(SelectorTest, ChoosingShowsStoresAndReports) {
     const QString w12 = root.path() + QStringLiteral("/jobs/w12");
     ASSERT_TRUE(QDir().mkpath(w12));
     answer = w12;
-    button()->click();
+    press();
     EXPECT_EQ(dialogStarts.size(), 1u);
     EXPECT_EQ(text()->text(), QStringLiteral("w12"));
-    EXPECT_EQ(frame()->title(), QStringLiteral("Production folder"));
-    EXPECT_EQ(frame()->toolTip(), QDir(w12).canonicalPath());
+    EXPECT_EQ(frame()->label(), QStringLiteral("Production folder"));
+    EXPECT_EQ(hintOf(selector->frameTooltip()), QDir(w12).canonicalPath());
+    EXPECT_EQ(text()->style().color, std::nullopt); // the surrounding text colour
     EXPECT_EQ(app->cookies[kKey], w12);
     EXPECT_EQ(selected, std::vector<QString>({w12}));
 
     // The next dialog opens there; a later cancel keeps what is shown.
     answer.reset();
-    button()->click();
+    press();
     EXPECT_EQ(dialogStarts.back(), QDir(w12).canonicalPath());
     EXPECT_EQ(text()->text(), QStringLiteral("w12"));
     EXPECT_EQ(selected.size(), 1u);
@@ -105,29 +123,28 @@ TEST_F(SelectorTest, RememberedFolderThatIsGoneOpensAtItsNearestParent) {
     QTemporaryDir root;
     ASSERT_TRUE(QDir().mkpath(root.path() + QStringLiteral("/jobs/2024")));
     app->cookies[kKey] = root.path() + QStringLiteral("/jobs/2024/w12/deeper");
-    button()->click();
+    press();
     EXPECT_EQ(dialogStarts, std::vector<QString>({QDir(root.path() + QStringLiteral("/jobs/2024")).canonicalPath()}));
     // Shown empty after a restart, though the dialog starts at the stored folder.
     EXPECT_EQ(text()->text(), QStringLiteral("Production folder"));
 
     dialogStarts.clear();
     app->cookies[kKey] = QStringLiteral("/no-such-root-folder/x");
-    button()->click();
+    press();
     EXPECT_EQ(dialogStarts, std::vector<QString>({QStringLiteral("/")}));
 }
 
 TEST_F(SelectorTest, DisabledSelectorIsDimmedAndInert) {
     selector->setDisabled(true);
-    const auto* dim = qobject_cast<QGraphicsOpacityEffect*>(selector->child()->graphicsEffect());
-    ASSERT_NE(dim, nullptr);
-    EXPECT_DOUBLE_EQ(dim->opacity(), 0.5);
-    EXPECT_TRUE(selector->child()->testAttribute(Qt::WA_TransparentForMouseEvents));
-    button()->click();
+    EXPECT_TRUE(selector->disabledLayer()->dims());
+    // Dimmed once: the frame inside is not dimmed a second time.
+    EXPECT_DOUBLE_EQ(frame()->disabledLayer()->effectiveOpacity(), 0.5);
+    press();
     EXPECT_TRUE(dialogStarts.empty());
 
     selector->setDisabled(false);
-    EXPECT_FALSE(dim->isEnabled());
-    button()->click();
+    EXPECT_FALSE(selector->disabledLayer()->dims());
+    press();
     EXPECT_EQ(dialogStarts.size(), 1u);
 }
 
@@ -135,12 +152,24 @@ TEST_F(SelectorTest, FailedDialogDoesNotLeaveTheSelectorSelecting) {
     std::vector<QString> errors;
     const auto previous = setUncaughtErrorHandler([&](std::exception_ptr e) { errors.push_back(errorText(e)); });
     dialogThrows = true;
-    button()->click();
+    press();
     setUncaughtErrorHandler(previous);
     EXPECT_EQ(errors, std::vector<QString>({QStringLiteral("dialog failed")}));
     EXPECT_FALSE(selector->selecting());
-    EXPECT_TRUE(frame()->isEnabled());
+    EXPECT_FALSE(frame()->disabled());
     EXPECT_EQ(app->writes, 0);
+}
+
+TEST_F(SelectorTest, ChoiceIsStoredEvenWhenTheSelectorWentDuringTheDialog) {
+    QTemporaryDir root;
+    answerAtOnce = false;
+    answer = root.path();
+    press();
+    EXPECT_TRUE(selector->selecting());
+    provider.reset(); // the selector leaves the tree while the dialog is open
+    answerDialog();
+    EXPECT_EQ(app->cookies[kKey], root.path());
+    EXPECT_EQ(selected, std::vector<QString>({root.path()}));
 }
 
 } // namespace

@@ -61,6 +61,8 @@ QString QVFailedApplication::linkify(const QString& message) {
         at = end;
     }
     html += message.mid(at).toHtmlEscaped();
+    // One line of the text per line on screen, empty ones included.
+    html.replace(u'\n', QStringLiteral("<br/>"));
     return QStringLiteral("<div style=\"white-space:pre-wrap\">") + html + QStringLiteral("</div>");
 }
 

@@ -3,6 +3,7 @@
 #include "pkg_core/src/mixins/qv_tracer_mixin.h"
 #include "pkg_core/src/vo/qv_build_version.h"
 #include "pkg_state_management/src/qv_provider.h"
+#include "pkg_themes/src/base/theme.h"
 #include "pkg_widgets/src/common/qv_licenses.h"
 
 #include <QDialogButtonBox>
@@ -31,8 +32,19 @@ QPixmap logo(int width) {
 void inherit(QDialog* dialog, const QWidget* from) {
     dialog->setAttribute(Qt::WA_WindowPropagation);
     dialog->setLocale(from->locale());
-    dialog->setPalette(from->palette());
     dialog->setFont(from->font());
+    // A window takes no palette from its parent: the box gets the current theme itself.
+    if (auto theme = Theme::maybeOf(from)) {
+        Theme::apply(dialog, theme);
+        // Below a style sheet Qt passes no palette on to children: the texts take the theme's colours here.
+        const QPalette palette = dialog->palette();
+        dialog->setStyleSheet(dialog->styleSheet() +
+                              QStringLiteral("QLabel { color: %1; } QListWidget, QTextBrowser { color: %2; background: %3; }")
+                                  .arg(palette.color(QPalette::WindowText).name(), palette.color(QPalette::Text).name(),
+                                       palette.color(QPalette::Base).name()));
+    } else {
+        dialog->setPalette(from->palette());
+    }
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
 }

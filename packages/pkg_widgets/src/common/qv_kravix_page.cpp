@@ -3,6 +3,7 @@
 #include "pkg_core/src/utils/environment.h"
 #include "pkg_core/src/vo/qv_build_version.h"
 #include "pkg_state_management/src/qv_provider.h"
+#include "pkg_themes/src/base/theme.h"
 #include "pkg_widgets/src/common/qv_release_check.h"
 #include "pkg_widgets/src/common/qv_url_launcher.h"
 
@@ -47,10 +48,15 @@ void QVKravixPage::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+QColor QVKravixPage::iconColor() const {
+    // The primary colour in a light theme, the icon theme's colour in a dark one.
+    const ThemeData& theme = Theme::of(this);
+    if (theme.brightness() == Brightness::dark) return theme.iconTheme.color.value_or(theme.colorScheme.onSurface);
+    return theme.colorScheme.primary;
+}
+
 void QVKravixPage::paintIcon() {
-    // The primary colour on light surfaces, the text colour on dark ones.
-    const bool dark = palette().color(QPalette::Window).lightnessF() < 0.5;
-    const QColor color = dark ? palette().color(QPalette::WindowText) : palette().color(QPalette::Highlight);
+    const QColor color = iconColor();
     const qreal ratio = devicePixelRatioF();
     QPixmap pixmap(QSize(24, 24) * ratio);
     pixmap.setDevicePixelRatio(ratio);

@@ -2,6 +2,7 @@
 // The package-registry icon of the footer: opens the program's page on the
 // registry in the browser; its hover hint is the registry's host name.
 
+#include <QColor>
 #include <QWidget>
 
 class QLabel;
@@ -16,6 +17,7 @@ public:
     // ("unknown" without one); empty when the registry address is unusable.
     QString pageUrl() const;
     void ON_Click();
+    QColor iconColor() const;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -6,13 +6,16 @@
 #include "pkg_state_management/src/read_context.h"
 #include "pkg_state_management/src/uncaught_error.h"
 
+#include "pkg_widgets/src/buttons/qv_filled_button.h"
+#include "pkg_widgets/src/common/qv_disabled.h"
+#include "pkg_widgets/src/common/qv_text.h"
+#include "pkg_widgets/src/common/qv_tooltip.h"
+#include "pkg_widgets/src/decorations/qv_border_container.h"
+
+#include <QApplication>
 #include <QFileInfo>
-#include <QGraphicsOpacityEffect>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QStyle>
 
 namespace {
@@ -28,35 +31,29 @@ QVSingleDirectorySelector::QVSingleDirectorySelector(bool disabled, QString labe
     row->setContentsMargins(0, 10, 0, 0);
     row->setSpacing(10);
 
-    m_frame = new QGroupBox(content);
-    m_frame->setObjectName(QStringLiteral("frame"));
+    m_text = new QVText;
+    m_tooltip = new QVTooltip([this] { return m_folderPath; }, m_text);
+    m_frame = new QVBorderContainer(m_hint, m_tooltip);
+    // May shrink; takes what the button leaves.
     m_frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_frame->setMinimumWidth(0);
-    auto* frameLayout = new QHBoxLayout(m_frame);
-    m_text = new QLabel(m_frame);
-    m_text->setObjectName(QStringLiteral("folder"));
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setMinimumWidth(0);
-    frameLayout->addWidget(m_text);
     row->addWidget(m_frame, 1);
 
-    m_button = new QPushButton(content);
-    m_button->setObjectName(QStringLiteral("selectButton"));
-    m_button->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
-    m_button->setIconSize(QSize(24, 24));
-    m_button->setToolTip(m_hint);
-    m_button->setStyleSheet(QStringLiteral("QPushButton { padding: 6px 20px; }"));
-    m_button->setCursor(Qt::PointingHandCursor);
-    connect(m_button, &QPushButton::clicked, this, [this] {
+    QVFilledButton::Options options;
+    options.icon = style()->standardIcon(QStyle::SP_DirIcon);
+    options.tooltip = [this] { return m_hint; };
+    options.iconSize = 24;
+    options.padding = QMargins(20, 0, 20, 0);
+    options.onPressed = [this] {
         if (m_disabled || m_selecting) return;
         runGuarded([this] { ON_Select(); });
-    });
+    };
+    m_button = new QVFilledButton(std::move(options));
     row->addWidget(m_button, 0);
 
     // Dimmed once as a whole, and deaf to the pointer, while disabled.
-    m_dim = new QGraphicsOpacityEffect(content);
-    content->setGraphicsEffect(m_dim);
-    setChild(content);
+    m_layer = new QVDisabled(content, m_disabled);
+    setChild(m_layer);
     rebuild();
     mountIfPlaced();
 }
@@ -68,20 +65,13 @@ void QVSingleDirectorySelector::setDisabled(bool disabled) {
 
 void QVSingleDirectorySelector::rebuild() {
     const bool chosen = !m_folderName.isEmpty();
-    m_frame->setTitle(chosen ? m_label : m_hint);
-    m_frame->setEnabled(!m_disabled && !m_selecting);
-    m_frame->setToolTip(m_folderPath);
+    m_frame->setLabel(chosen ? m_label : m_hint);
+    m_frame->setDisabled(m_disabled || m_selecting);
+    QVTextStyle style;
+    if (!chosen) style.color = kUnchosenGrey;
+    m_text->setStyle(style);
     m_text->setText(chosen ? m_folderName : m_label);
-    QPalette palette = m_text->palette();
-    if (chosen) palette.setColor(QPalette::WindowText, this->palette().color(QPalette::WindowText));
-    else palette.setColor(QPalette::WindowText, kUnchosenGrey);
-    m_text->setPalette(palette);
-
-    m_dim->setOpacity(m_disabled ? 0.5 : 1.0);
-    m_dim->setEnabled(m_disabled);
-    if (QWidget* content = child()) content->setAttribute(Qt::WA_TransparentForMouseEvents, m_disabled);
-    m_button->setAttribute(Qt::WA_TransparentForMouseEvents, m_disabled);
-    m_frame->setAttribute(Qt::WA_TransparentForMouseEvents, m_disabled);
+    m_layer->setDisabled(m_disabled);
 }
 
 QString QVSingleDirectorySelector::startingFolder(const QString& storedPath) {
@@ -94,39 +84,38 @@ QString QVSingleDirectorySelector::startingFolder(const QString& storedPath) {
 }
 
 void QVSingleDirectorySelector::ON_Select() {
-    const auto application = ReadContext::read<IApplication>(this);
+    const std::shared_ptr<IApplication> application = ReadContext::read<IApplication>(this);
     const QString stored = application->getCookie(m_cookieKey);
 
     m_selecting = true;
     rebuild();
-    // The selector may be removed while the dialog is open; the choice is still stored and reported.
-    QPointer<QVSingleDirectorySelector> self(this);
-    const QString cookieKey = m_cookieKey;
-    const OnSelected onSelected = m_onSelected;
-    QVDirectoryPickerResult result;
     try {
         const QString start = DirectoryExtension::resolvedPath(startingFolder(stored));
-        result = QVDirectoryPicker::pick(start, this);
+        // The answer is awaited on behalf of the application, not of the
+        // selector: a choice made after the selector went is still stored and reported.
+        QVDirectoryPicker::pick(
+            start, qApp,
+            [self = QPointer<QVSingleDirectorySelector>(this), application, key = m_cookieKey,
+             onSelected = m_onSelected](const QVDirectoryPickerResult& result) {
+                if (self) {
+                    self->m_selecting = false;
+                    self->rebuild();
+                }
+                if (result.isEmpty()) return;
+                const QString folder = result.directory();
+                if (self) {
+                    self->m_folderName = DirectoryExtension::getName(folder);
+                    self->m_folderPath = DirectoryExtension::resolvedPath(folder);
+                    self->rebuild();
+                }
+                application->setCookie(key, folder);
+                if (onSelected) onSelected(folder);
+            },
+            window());
     } catch (...) {
-        // Never left dimmed and inert by a failed dialog.
-        if (self) {
-            self->m_selecting = false;
-            self->rebuild();
-        }
-        throw;
-    }
-    if (self) {
+        // Never left dimmed and inert by a dialog that failed to open.
         m_selecting = false;
         rebuild();
+        throw;
     }
-    if (result.isEmpty()) return;
-
-    const QString folder = result.directory();
-    if (self) {
-        m_folderName = DirectoryExtension::getName(folder);
-        m_folderPath = DirectoryExtension::resolvedPath(folder);
-        rebuild();
-    }
-    application->setCookie(cookieKey, folder);
-    if (onSelected) onSelected(folder);
 }

@@ -10,10 +10,11 @@
 #include <QString>
 #include <functional>
 
-class QLabel;
-class QGroupBox;
-class QPushButton;
-class QGraphicsOpacityEffect;
+class QVBorderContainer;
+class QVDisabled;
+class QVFilledButton;
+class QVText;
+class QVTooltip;
 
 class QVSingleDirectorySelector : public SingleChildWidget {
     Q_OBJECT
@@ -39,6 +40,12 @@ public:
     // The folder button's handler.
     void ON_Select();
 
+    QVBorderContainer* frame() const { return m_frame; }
+    QVTooltip* frameTooltip() const { return m_tooltip; }
+    QVText* folderText() const { return m_text; }
+    QVFilledButton* button() const { return m_button; }
+    QVDisabled* disabledLayer() const { return m_layer; }
+
 protected:
     void didMount() override {}
 
@@ -55,8 +62,9 @@ private:
     QString m_folderPath;
     bool m_selecting = false;
 
-    QGroupBox* m_frame;
-    QLabel* m_text;
-    QPushButton* m_button;
-    QGraphicsOpacityEffect* m_dim;
+    QVDisabled* m_layer;
+    QVBorderContainer* m_frame;
+    QVTooltip* m_tooltip;
+    QVText* m_text;
+    QVFilledButton* m_button;
 };
