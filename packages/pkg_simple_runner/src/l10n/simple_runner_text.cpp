@@ -7,7 +7,10 @@
 bool SimpleRunnerText::isDutch() const { return dynamic_cast<const SimpleRunnerTextNl*>(this) != nullptr; }
 
 std::shared_ptr<const SimpleRunnerText> SimpleRunnerText::of(const QWidget* context) {
-    return lookupSimpleRunnerText(context ? context->locale() : QLocale());
+    const QLocale locale = context ? context->locale() : QLocale();
+    // As the application's locale resolution does: an unsupported language
+    // falls back to the first supported one, English.
+    return lookupSimpleRunnerText(isSupported(locale) ? locale : QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 bool SimpleRunnerText::isSupported(const QLocale& locale) {

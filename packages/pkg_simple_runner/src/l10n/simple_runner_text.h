@@ -27,7 +27,8 @@ public:
     // True for the Dutch set.
     bool isDutch() const;
 
-    // The set in force for context: the language of the widget's locale.
+    // The set in force for context: the language of the widget's locale, English
+    // for a language without a set.
     static std::shared_ptr<const SimpleRunnerText> of(const QWidget* context);
     // The languages with a text set ("en" and "nl", any country).
     static bool isSupported(const QLocale& locale);
