@@ -394,7 +394,8 @@ TEST_F(RunnerFixture, DutchLabelsAndDutchJobLines) {
     EXPECT_TRUE(dutchJob);
     EXPECT_EQ(record(QStringLiteral("Fout in regel"))->severity(), ErrorSeverity::error);
     EXPECT_TRUE(texts().contains(QStringLiteral("Start"))); // English in both languages
-    EXPECT_TRUE(std::any_of(texts().begin(), texts().end(), [](const QString& s) { return s.startsWith("Klaar ("); }));
+    const QStringList t = texts();
+    EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](const QString& s) { return s.startsWith("Klaar ("); }));
     EXPECT_EQ(trail().last(), QStringLiteral("Klaar"));
     root->setLocale(QLocale(QStringLiteral("en_US")));
     EXPECT_EQ(view()->startButton()->text(), QStringLiteral("Start processing"));
