@@ -8,6 +8,7 @@
 #include "pkg_simple_runner/src/providers/queue_provider.h"
 
 #include <QDir>
+#include <QWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -148,4 +149,13 @@ TEST(FormParametersProvider, AFailedWriteIsAnErrorNotASilentLoss) {
     form.extra = {{"x", QStringLiteral("y")}};
     form.setFile(dir.filePath(QStringLiteral("blocker/report.md"))); // its folder is a file
     EXPECT_THROW(form.doWriteToGuiJson(), QVException);
+}
+
+TEST(SimpleRunnerText, TheNearestLocalisationScopeDecides) {
+    QWidget root;
+    auto* child = new QWidget(&root);
+    Localizations::apply(&root, QLocale(QStringLiteral("nl_BE")), {SimpleRunnerText::delegate()});
+    EXPECT_TRUE(SimpleRunnerText::of(child)->isDutch());
+    Localizations::apply(&root, QLocale(QStringLiteral("en_US")), {SimpleRunnerText::delegate()});
+    EXPECT_FALSE(SimpleRunnerText::of(child)->isDutch());
 }

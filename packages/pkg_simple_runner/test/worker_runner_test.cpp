@@ -394,7 +394,8 @@ TEST_F(RunnerFixture, DutchLabelsAndDutchJobLines) {
     EXPECT_TRUE(dutchJob);
     EXPECT_EQ(record(QStringLiteral("Fout in regel"))->severity(), ErrorSeverity::error);
     EXPECT_TRUE(texts().contains(QStringLiteral("Start"))); // English in both languages
-    EXPECT_TRUE(std::any_of(texts().begin(), texts().end(), [](const QString& s) { return s.startsWith("Klaar ("); }));
+    const QStringList t = texts();
+    EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](const QString& s) { return s.startsWith("Klaar ("); }));
     EXPECT_EQ(trail().last(), QStringLiteral("Klaar"));
     root->setLocale(QLocale(QStringLiteral("en_US")));
     EXPECT_EQ(view()->startButton()->text(), QStringLiteral("Start processing"));
@@ -406,4 +407,35 @@ TEST(WorkerRunnerDuration, FormatsHoursMinutesSecondsAndMicroseconds) {
     for (const auto& [ms, want] : cases) {
         EXPECT_EQ(WorkerRunnerController::getFormattedDuration(ms), QString::fromLatin1(want)) << ms;
     }
+}
+
+// Not a check: pictures of the runner after a job, for a look by eye.
+TEST_F(RunnerFixture, GrabsPicturesLightAndDarkInBothLanguages) {
+    valid->setValid(true);
+    job = [](const WorkerParameters& p) {
+        sendBreadCrumb(p.sendPort, QStringLiteral("Step 1: parsing TSV files"));
+        p.sendPort.send(QStringLiteral("# Counting\n  TSV a.tsv  →  size=90x90"));
+        sendWarning(p.sendPort, QStringLiteral("a warning"));
+        sendOk(p.sendPort, QStringLiteral("Report written to /tmp/report.md"));
+    };
+    runToEnd(QStringLiteral("Completed with warnings"));
+    for (const bool dark : {false, true}) {
+        QPalette palette;
+        if (dark) {
+            palette.setColor(QPalette::Window, QColor(0x12, 0x12, 0x12));
+            palette.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+            palette.setColor(QPalette::Text, Qt::white);
+            palette.setColor(QPalette::WindowText, Qt::white);
+        }
+        root->setPalette(palette);
+        for (const char* locale : {"en_US", "nl_NL"}) {
+            root->setLocale(QLocale(QString::fromLatin1(locale)));
+            drainMicrotasks();
+            const QString name = QStringLiteral("%1/worker_runner_%2_%3.png")
+                                     .arg(QCoreApplication::applicationDirPath(), QString::fromLatin1(locale),
+                                          dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            EXPECT_TRUE(root->grab().save(name));
+        }
+    }
+    root->setLocale(QLocale(QStringLiteral("en_US")));
 }

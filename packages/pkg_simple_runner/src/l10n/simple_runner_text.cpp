@@ -6,8 +6,32 @@
 
 bool SimpleRunnerText::isDutch() const { return dynamic_cast<const SimpleRunnerTextNl*>(this) != nullptr; }
 
+namespace {
+
+class SimpleRunnerTextDelegate final : public LocalizationsDelegate<SimpleRunnerText> {
+public:
+    std::shared_ptr<const SimpleRunnerText> load(const QLocale& locale) const override {
+        return lookupSimpleRunnerText(locale);
+    }
+};
+
+} // namespace
+
+std::shared_ptr<const LocalizationsDelegateBase> SimpleRunnerText::delegate() {
+    return std::make_shared<const SimpleRunnerTextDelegate>();
+}
+
 std::shared_ptr<const SimpleRunnerText> SimpleRunnerText::of(const QWidget* context) {
-    return lookupSimpleRunnerText(context ? context->locale() : QLocale());
+    // The sets are stateless: a fresh one of the scope's language can travel
+    // to the worker without tying the job to the scope's lifetime.
+    if (const auto* set = Localizations::maybeOf<SimpleRunnerText>(context)) {
+        if (set->isDutch()) return std::make_shared<SimpleRunnerTextNl>();
+        return std::make_shared<SimpleRunnerTextEn>();
+    }
+    const QLocale locale = context ? context->locale() : QLocale();
+    // As the application's locale resolution does: an unsupported language
+    // falls back to the first supported one, English.
+    return lookupSimpleRunnerText(isSupported(locale) ? locale : QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 bool SimpleRunnerText::isSupported(const QLocale& locale) {

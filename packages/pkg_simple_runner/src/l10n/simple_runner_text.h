@@ -3,6 +3,8 @@
 // to the background worker, where a job tells the language by its class
 // (isDutch()).
 
+#include "pkg_locale/src/localizations.h"
+
 #include <QLocale>
 #include <QString>
 #include <memory>
@@ -27,8 +29,12 @@ public:
     // True for the Dutch set.
     bool isDutch() const;
 
-    // The set in force for context: the language of the widget's locale.
+    // The set of the nearest localisation scope above context. Without a
+    // scope (a runner tested on its own): the language of the widget's locale,
+    // English for a language without a set.
     static std::shared_ptr<const SimpleRunnerText> of(const QWidget* context);
+    // The shell's delegate for Localizations::apply.
+    static std::shared_ptr<const LocalizationsDelegateBase> delegate();
     // The languages with a text set ("en" and "nl", any country).
     static bool isSupported(const QLocale& locale);
 };

@@ -36,14 +36,15 @@ QString buttonStyle(const QColor& colour) {
         .arg(colour.blue());
 }
 
-QColor severityColour(ErrorSeverity s, const QPalette& palette) {
+// Info records take the view's own text colour.
+QVariant severityColour(ErrorSeverity s) {
     switch (s) {
     case ErrorSeverity::error: return QColor(0xDC, 0x35, 0x45);
     case ErrorSeverity::warning: return QColor(0xE0, 0x8A, 0x00);
     case ErrorSeverity::ok: return QColor(0x19, 0x87, 0x54);
     case ErrorSeverity::info: break;
     }
-    return palette.color(QPalette::Text);
+    return {};
 }
 
 } // namespace
@@ -90,7 +91,7 @@ QVariant LogRecordsModel::data(const QModelIndex& index, int role) const {
         font.setBold(info.bold());
         return font;
     }
-    case Qt::ForegroundRole: return severityColour(info.severity(), QPalette());
+    case Qt::ForegroundRole: return severityColour(info.severity());
     default: return {};
     }
 }
@@ -148,19 +149,8 @@ WorkerRunnerView::WorkerRunnerView(WorkerRunnerController& state) : QVStatefulWi
     row->addWidget(m_start);
     column->addWidget(bar);
 
-    const QColor primary = palette().color(QPalette::Highlight);
-    const QColor logBackground = palette().color(QPalette::Base);
-    frame->setStyleSheet(
-        QStringLiteral("#workerRunnerFrame { border: 1px solid %1; border-radius: 5px; }"
-                       "#workerRunnerLog { background: %2; border-top-left-radius: 5px; border-top-right-radius: 5px;"
-                       " padding: 10px; }"
-                       "#workerRunnerLine { background: %1; }"
-                       "#workerRunnerBar { background: rgba(%3, %4, %5, 0.28); border-bottom-left-radius: 5px;"
-                       " border-bottom-right-radius: 5px; }")
-            .arg(primary.name(), logBackground.name())
-            .arg(primary.red())
-            .arg(primary.green())
-            .arg(primary.blue()));
+    m_frame = frame;
+    applyStyle();
 
     connect(m_abort, &QPushButton::clicked, this, [this] { runGuarded([this] { this->state().ON_Abort(); }); });
     connect(m_start, &QPushButton::clicked, this, [this] {
@@ -205,8 +195,8 @@ void WorkerRunnerView::refresh() {
     const bool busy = widget().busy();
 
     QStringList steps;
-    for (const StepLabel& s : model.crumbs()) steps << s.label.toHtmlEscaped();
-    m_trail->setText(steps.join(QStringLiteral(" &nbsp;&#x203A;&nbsp; ")));
+    for (const StepLabel& s : model.crumbs()) steps << s.label;
+    m_trail->setText(steps.join(QStringLiteral("  \u203A  ")));
     m_trail->setVisible(!steps.isEmpty());
 
     m_abort->setText(text->abortProcessing());
@@ -221,8 +211,32 @@ void WorkerRunnerView::refresh() {
     if (m_busy->isBusy()) m_log->scrollToBottom();
 }
 
+void WorkerRunnerView::applyStyle() {
+    const QColor primary = palette().color(QPalette::Highlight);
+    const QColor logBackground = palette().color(QPalette::Base);
+    m_frame->setStyleSheet(
+        QStringLiteral("#workerRunnerFrame { border: 1px solid %1; border-radius: 5px; }"
+                       "#workerRunnerLog { background: %2; color: %6; border-top-left-radius: 5px;"
+                       " border-top-right-radius: 5px; padding: 10px; }"
+                       "#workerRunnerLine { background: %1; }"
+                       "#workerRunnerBar { background: rgba(%3, %4, %5, 0.28); border-bottom-left-radius: 5px;"
+                       " border-bottom-right-radius: 5px; }"
+                       "#workerRunnerTrail { color: %6; }")
+            .arg(primary.name(), logBackground.name())
+            .arg(primary.red())
+            .arg(primary.green())
+            .arg(primary.blue())
+            .arg(palette().color(QPalette::Text).name()));
+}
+
 void WorkerRunnerView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) refresh();
+    // The frame's style sheet carries colours of the palette.
+    if (event->type() == QEvent::PaletteChange && !m_applyingStyle) {
+        m_applyingStyle = true;
+        applyStyle();
+        m_applyingStyle = false;
+    }
     QWidget::changeEvent(event);
 }
 

@@ -58,8 +58,11 @@ protected:
 
 private:
     void scheduleRefresh();
+    void applyStyle();
     void showToast(const QString& message);
 
+    QWidget* m_frame;
+    bool m_applyingStyle = false;
     QListView* m_log;
     LogRecordsModel* m_records;
     QLabel* m_trail;
