@@ -177,9 +177,7 @@ bool FeedbackOverlay::eventFilter(QObject* watched, QEvent* event) {
 
 void FeedbackOverlay::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    QColor back = Theme::of(this).colorScheme.surface;
-    back.setAlpha(240);
-    p.fillRect(rect(), back);
+    p.fillRect(rect(), Theme::of(this).colorScheme.surface); // opaque: the page must not show through
 }
 
 // Colours from the theme in force: a style sheet, since palettes do not pass
