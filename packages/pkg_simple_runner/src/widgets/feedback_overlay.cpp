@@ -1,6 +1,7 @@
 #include "pkg_simple_runner/src/widgets/feedback_overlay.h"
 
 #include "pkg_state_management/src/uncaught_error.h"
+#include "pkg_themes/src/base/theme.h"
 
 #include <QBuffer>
 #include <QEvent>
@@ -137,6 +138,7 @@ FeedbackOverlay::FeedbackOverlay(QWidget* window, QImage capture, Submit onSubmi
     panel->addWidget(m_remark);
     panel->addLayout(buttons);
 
+    followTheme();
     connect(m_undo, &QPushButton::clicked, this, [this] { m_canvas->undo(); });
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_submit, &QPushButton::clicked, this, &FeedbackOverlay::submit);
@@ -175,9 +177,24 @@ bool FeedbackOverlay::eventFilter(QObject* watched, QEvent* event) {
 
 void FeedbackOverlay::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    QColor back = palette().color(QPalette::Window);
-    back.setAlpha(240);
-    p.fillRect(rect(), back);
+    p.fillRect(rect(), Theme::of(this).colorScheme.surface); // opaque: the page must not show through
+}
+
+// Colours from the theme in force: a style sheet, since palettes do not pass
+// below the theme's own sheet. Renewed when the theme's sheet changes above.
+void FeedbackOverlay::followTheme() {
+    const ColorScheme& s = Theme::of(this).colorScheme;
+    const auto css = [](const QColor& c) { return c.name(QColor::HexArgb); };
+    const QString sheet =
+        QStringLiteral("QLabel { color: %1; }\n"
+                       "QPlainTextEdit { background: %2; color: %1; border: 1px solid %3; border-radius: 4px; }\n")
+            .arg(css(s.onSurface), css(s.surfaceContainerHighest), css(s.outline));
+    if (sheet != styleSheet()) setStyleSheet(sheet);
+}
+
+void FeedbackOverlay::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange) followTheme();
+    QWidget::changeEvent(event);
 }
 
 void FeedbackOverlay::keyPressEvent(QKeyEvent* event) {

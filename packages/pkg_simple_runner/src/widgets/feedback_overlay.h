@@ -36,6 +36,8 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void followTheme();
 
     class Canvas;
     QImage m_capture;
