@@ -2,6 +2,8 @@
 
 #include "pkg_core/src/exceptions/qv_exception.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,6 +27,25 @@ TEST(MirvoPelkCounterText, OtherLanguagesFailNamingTheLocale) {
     } catch (const QVException& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("de_DE"))) << e.what();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MirvoPelkCounterText, FollowsTheWidgetsLanguageAndTheDelegateOnlyOffersEnglishAndDutch) {
+    QWidget widget;
+    widget.setLocale(QLocale(QStringLiteral("nl_NL")));
+    EXPECT_EQ(MirvoPelkCounterText::of(&widget).productionFolderLabel(), QStringLiteral("Productie map"));
+    widget.setLocale(QLocale(QStringLiteral("en_US")));
+    EXPECT_EQ(MirvoPelkCounterText::of(&widget).productionFolderLabel(), QStringLiteral("Production folder"));
+
+    const detail::MirvoPelkCounterTextDelegate delegate;
+    EXPECT_TRUE(delegate.isSupported(QLocale(QStringLiteral("nl_BE"))));
+    EXPECT_TRUE(delegate.isSupported(QLocale(QStringLiteral("en_GB"))));
+    EXPECT_FALSE(delegate.isSupported(QLocale(QStringLiteral("de_DE"))));
+    EXPECT_FALSE(delegate.shouldReload());
+    EXPECT_EQ(delegate.load(QLocale(QStringLiteral("nl_NL"))).localeName(), QStringLiteral("nl"));
 }
 
 } // namespace

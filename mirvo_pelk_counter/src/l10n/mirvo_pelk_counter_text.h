@@ -4,7 +4,8 @@
 
 #include <QLocale>
 #include <QString>
-#include <QStringList>
+
+class QWidget;
 
 class MirvoPelkCounterText {
 public:
@@ -16,10 +17,24 @@ public:
     virtual QString productionFolderLabel() const = 0;
     virtual QString productionFolderHint() const = 0;
 
-    // The languages there is a text set for.
-    static const QStringList& supportedLanguages();
+    // The set of the context's language (the widget's locale).
+    static const MirvoPelkCounterText& of(const QWidget* context);
+    // English and Dutch, any country.
+    static bool isSupported(const QLocale& locale);
 };
 
 // The text set of the locale's language; throws QVException naming the
 // locale for a language without one.
 const MirvoPelkCounterText& lookupMirvoPelkCounterText(const QLocale& locale);
+
+namespace detail {
+
+// The localisation delegate of MirvoPelkCounterText: English and Dutch,
+// loaded at once, never reloaded.
+struct MirvoPelkCounterTextDelegate {
+    bool isSupported(const QLocale& locale) const { return MirvoPelkCounterText::isSupported(locale); }
+    const MirvoPelkCounterText& load(const QLocale& locale) const { return lookupMirvoPelkCounterText(locale); }
+    bool shouldReload() const { return false; }
+};
+
+} // namespace detail
