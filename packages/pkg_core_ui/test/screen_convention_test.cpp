@@ -31,6 +31,8 @@ public:
 
 class CounterScreen;
 
+bool controllerGone = false;
+
 // Something provided above the screen, read in the first-dependencies step.
 struct StepSize {
     int step = 1;
@@ -40,7 +42,10 @@ class CounterScreenController {
 public:
     explicit CounterScreenController(CounterScreen& widget)
         : m_widget(widget), m_model(std::make_shared<CounterScreenModel>()) {}
-    ~CounterScreenController() { m_model->dispose(); }
+    ~CounterScreenController() {
+        m_model->dispose();
+        controllerGone = true;
+    }
 
     CounterScreen& widget() const { return m_widget; }
     const std::shared_ptr<CounterScreenModel>& model() const { return m_model; }
@@ -58,15 +63,26 @@ private:
 };
 
 // The declaration: configuration only.
-class CounterScreen : public QWidget {
+class CounterScreen : public QVStatefulWidget<CounterScreenController> {
 public:
-    explicit CounterScreen(QString title) : title(std::move(title)), controller(*this) {
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(controller.build());
-        QVProviderScope::whenPlaced(this, [this] { controller.didChangeDependencies(); });
+    explicit CounterScreen(QString title) : title(std::move(title)) {
+        setState(std::make_unique<CounterScreenController>(*this));
     }
     const QString title;
-    CounterScreenController controller;
+};
+
+// A widget of the view that still talks to the controller while it goes.
+class FarewellButton : public QWidget {
+public:
+    FarewellButton(CounterScreenController& state, QWidget* parent) : QWidget(parent), m_state(state) {}
+    ~FarewellButton() override {
+        sawControllerGone = controllerGone;
+        if (!controllerGone) m_state.ON_Increment();
+    }
+    static inline bool sawControllerGone = false;
+
+private:
+    CounterScreenController& m_state;
 };
 
 class CounterScreenView : public QVStatefulWidgetView<CounterScreen, CounterScreenController> {
@@ -76,6 +92,7 @@ public:
         button = new QPushButton(widget().title, this);
         QObject::connect(button, &QPushButton::clicked, [this] { this->state().ON_Increment(); });
         layout->addWidget(button);
+        new FarewellButton(state, this);
         layout->addWidget(new QVConsumer<CounterScreenModel>([](QWidget*, CounterScreenModel& m, QWidget*) {
             auto* label = new QLabel(QString::number(m.count));
             label->setObjectName(QStringLiteral("count"));
@@ -124,7 +141,7 @@ TEST(ScreenConvention, TheControllerDisposesItsModelOnce) {
         CounterScreen screen(QStringLiteral("Add"));
         screen.show();
         drainMicrotasks();
-        model = screen.controller.model();
+        model = screen.state().model();
     }
     EXPECT_EQ(model->disposals, 1);
 }
@@ -137,14 +154,25 @@ TEST(ScreenConvention, TheControllerReadsWhatIsProvidedAboveOnceWhenPlaced) {
     window.ensurePolished(); // placed, not yet shown
 
     auto* screen = new CounterScreen(QStringLiteral("Add"));
-    EXPECT_EQ(screen->controller.dependencySteps, 0);
+    EXPECT_EQ(screen->state().dependencySteps, 0);
     steps->setChild(screen);
-    EXPECT_EQ(screen->controller.dependencySteps, 1);
+    EXPECT_EQ(screen->state().dependencySteps, 1);
 
     window.show();
     screen->findChild<QPushButton*>()->click();
     drainMicrotasks();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(shownCount(screen), QStringLiteral("5"));
-    EXPECT_EQ(screen->controller.dependencySteps, 1);
+    EXPECT_EQ(screen->state().dependencySteps, 1);
+}
+
+TEST(ScreenConvention, TheViewAndEverythingBelowGoBeforeTheController) {
+    controllerGone = false;
+    FarewellButton::sawControllerGone = true;
+    {
+        CounterScreen screen(QStringLiteral("Add"));
+        screen.show();
+    }
+    EXPECT_FALSE(FarewellButton::sawControllerGone);
+    EXPECT_TRUE(controllerGone);
 }

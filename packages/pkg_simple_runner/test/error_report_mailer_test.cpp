@@ -32,7 +32,7 @@ struct FakeTransport {
     }
 };
 
-const MailAddresses kTo{QStringLiteral("a@example.invalid"), QStringLiteral("b@example.invalid"), {}};
+const FeedbackData kTo{QStringLiteral("a@example.invalid"), QStringLiteral("b@example.invalid"), {}};
 
 } // namespace
 
@@ -73,7 +73,7 @@ TEST(ErrorReportMailer, FewMailsInFlight) {
 TEST(ErrorReportMailer, UncomposableMailFailsWithTheCaller) {
     FakeTransport t;
     ErrorReportMailer mailer = t.make();
-    const MailAddresses bad{QStringLiteral("a@b\r\nX: y"), QStringLiteral("b@example.invalid"), {}};
+    const FeedbackData bad{QStringLiteral("a@b\r\nX: y"), QStringLiteral("b@example.invalid"), {}};
     EXPECT_THROW(mailer.report(QStringLiteral("E"), std::nullopt, version(), bad), MailException);
     EXPECT_TRUE(t.sent.empty());
     EXPECT_EQ(mailer.inFlight(), 0);

@@ -3,6 +3,10 @@
 
 #include "mail_test_values.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace MailTestValues;
@@ -101,4 +105,35 @@ TEST(MailHeaders, NonAsciiNamesAreEncodedWords) {
     MailMessage m = MailCompose::errorReportMail(kHeader, {}, {}, version(), addresses());
     m.fromName = QStringLiteral("t\u00e9st");
     EXPECT_TRUE(SmtpClient::headerLines(m).contains(QStringLiteral("From: =?UTF-8?B?dMOpc3Q=?= <from@example.invalid>")));
+}
+
+TEST(MailSettings, FromTheDeploymentFile) {
+    const QString before = QDir::currentPath();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    // Without a file: harmless defaults on the standard port.
+    const SmtpServerSettings none = SmtpServerSettings::fromEnvironment();
+    const FeedbackData noAddresses = feedbackDataFromEnvironment();
+    EXPECT_TRUE(none.host.endsWith(QStringLiteral(".invalid")));
+    EXPECT_EQ(none.port, 25);
+    EXPECT_TRUE(none.caBundle.isEmpty());
+    EXPECT_TRUE(noAddresses.sender.endsWith(QStringLiteral(".invalid")));
+    EXPECT_TRUE(noAddresses.recipient.endsWith(QStringLiteral(".invalid")));
+    EXPECT_EQ(noAddresses.cc.size(), 2);
+
+    QFile file(dir.filePath(QStringLiteral("torvak_qv.env")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("MAIL_HOST=mail.example.com\nMAIL_PORT=2525\nMAIL_CA_BUNDLE=/etc/ca.pem\n"
+               "FEEDBACK_SENDER=app@example.com\nFEEDBACK_RECIPIENT=dev@example.com\n"
+               "FEEDBACK_CC= a@example.com , b@example.com,,c@example.com\n");
+    file.close();
+    const SmtpServerSettings s = SmtpServerSettings::fromEnvironment();
+    const FeedbackData a = feedbackDataFromEnvironment();
+    QDir::setCurrent(before);
+    EXPECT_EQ(s.host, QStringLiteral("mail.example.com"));
+    EXPECT_EQ(s.port, 2525);
+    EXPECT_EQ(s.caBundle, QStringLiteral("/etc/ca.pem"));
+    EXPECT_EQ(a.sender, QStringLiteral("app@example.com"));
+    EXPECT_EQ(a.recipient, QStringLiteral("dev@example.com"));
+    EXPECT_EQ(a.cc, QStringList({QStringLiteral("a@example.com"), QStringLiteral("b@example.com"), QStringLiteral("c@example.com")}));
 }

@@ -12,7 +12,7 @@ inline QVBuildVersion version() {
     return v;
 }
 
-inline MailAddresses addresses() {
+inline FeedbackData addresses() {
     return {QStringLiteral("from@example.invalid"), QStringLiteral("to@example.invalid"),
             {QStringLiteral("cc1@example.invalid"), QStringLiteral("cc2@example.invalid")}};
 }

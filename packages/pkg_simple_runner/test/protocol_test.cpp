@@ -6,6 +6,7 @@
 #include "pkg_simple_runner/src/events/worker_message.h"
 #include "pkg_simple_runner/src/extensions/send_port_extension.h"
 #include "pkg_state_management/src/qv_microtask.h"
+#include "spin.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -18,18 +19,6 @@
 using namespace SendPortExtension;
 
 namespace {
-
-// Runs the event loop until done() or a generous deadline (a hung worker
-// fails the test instead of hanging it).
-template <typename F>
-bool spinUntil(F done) {
-    QDeadlineTimer deadline(10000);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        drainMicrotasks();
-    }
-    return done();
-}
 
 std::vector<WorkerMessage> collect(ReceivePort& port) {
     std::vector<WorkerMessage> seen;

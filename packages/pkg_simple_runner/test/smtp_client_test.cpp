@@ -1,5 +1,7 @@
 #include "pkg_simple_runner/src/application/mail/error_report_mailer.h"
 #include "pkg_simple_runner/src/application/mail/smtp_client.h"
+#include "pkg_simple_runner/src/application/mail/feedback_mail.h"
+#include "pkg_simple_runner/src/widgets/snack_bar_messenger.h"
 #include "smtp_peer.h"
 
 #include <QCoreApplication>
@@ -171,4 +173,45 @@ TEST_F(SmtpLoopback, ErrorReportThroughTheMailer) {
     ASSERT_EQ(peer.messageCount(), 1);
     const QJsonArray parts = peer.message(0).value(QStringLiteral("parts")).toArray();
     EXPECT_TRUE(payload(parts[2].toObject()).endsWith("\r\n\r\nBoom\r\n#0 x\r\n"));
+}
+
+TEST_F(SmtpLoopback, FeedbackOutcomeInASnackBar) {
+    SmtpPeer good(SmtpPeer::Mode::StartTls, trusted);
+    SmtpPeer plain(SmtpPeer::Mode::Plain, std::nullopt);
+    ASSERT_TRUE(good.started() && plain.started());
+    QWidget window;
+    auto* context = new QWidget(&window);
+    window.resize(500, 300);
+    window.show();
+    const QByteArray png("png");
+
+    // An older snack bar is replaced by the outcome.
+    SnackBarMessenger::of(context).show(QStringLiteral("old"), std::chrono::seconds(99));
+    FeedbackMail::send(context, QString(), png, version(), addresses(), server(good, trusted->cert));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* bar = SnackBarMessenger::of(context).current();
+        return bar && bar->text() == FeedbackMail::kThanks;
+    }, 60000));
+    EXPECT_EQ(good.messageCount(), 1);
+
+    // A failure shows the error's own text.
+    FeedbackMail::send(context, QStringLiteral("r"), png, version(), addresses(), server(plain, trusted->cert));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* bar = SnackBarMessenger::of(context).current();
+        return bar && bar->text() != FeedbackMail::kThanks;
+    }, 60000));
+    const QString failure = SnackBarMessenger::of(context).current()->text();
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_FALSE(failure.startsWith(QStringLiteral("Message not sent: ")));
+    EXPECT_EQ(plain.messageCount(), 0);
+
+    // So does a mail that cannot be composed.
+    FeedbackData bad = addresses();
+    bad.recipient = QStringLiteral("x@y\r\nDATA");
+    FeedbackMail::send(context, QStringLiteral("r"), png, version(), bad, server(good, trusted->cert));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* bar = SnackBarMessenger::of(context).current();
+        return bar && bar->text().startsWith(QStringLiteral("Invalid mail address"));
+    }, 60000));
+    EXPECT_EQ(good.messageCount(), 1);
 }

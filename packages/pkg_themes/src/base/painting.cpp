@@ -17,6 +17,12 @@ QColor scaleAlpha(const QColor& c, double factor) {
     return withAlpha(c, std::clamp(int(std::lround(c.alpha() * std::clamp(factor, 0.0, 1.0))), 0, 255));
 }
 
+QColor mixColor(const QColor& a, const QColor& b, double amount) {
+    const QColor x = a.toRgb(), y = b.toRgb();
+    return QColor(lerpChannel(x.red(), y.red(), amount), lerpChannel(x.green(), y.green(), amount),
+                  lerpChannel(x.blue(), y.blue(), amount), lerpChannel(x.alpha(), y.alpha(), amount));
+}
+
 QColor withAlpha(const QColor& c, int alpha) {
     QColor r = c.toRgb();
     r.setAlpha(std::clamp(alpha, 0, 255));

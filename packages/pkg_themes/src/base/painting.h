@@ -20,6 +20,8 @@ OptColor lerpColor(const OptColor& a, const OptColor& b, double t);
 std::optional<double> lerpDouble(std::optional<double> a, std::optional<double> b, double t);
 // c with its alpha multiplied by factor (clamped to 0..1).
 QColor scaleAlpha(const QColor& c, double factor);
+// a moved towards b by amount (0..1), alpha included.
+QColor mixColor(const QColor& a, const QColor& b, double amount);
 // c with alpha a (0..255).
 QColor withAlpha(const QColor& c, int alpha);
 

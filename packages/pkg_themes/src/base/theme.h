@@ -1,13 +1,16 @@
 #pragma once
 // Themes in the widget tree. Theme::apply stores a theme on a widget and sets
-// a palette (for the Fusion style) and a small style sheet there, so standard
-// Qt widgets below follow it; Qt then sends QEvent::PaletteChange to every
-// widget below, on which kit widgets repaint from Theme::of(this).
+// a palette derived from it there, so standard Qt widgets below follow it
+// (ThemeStyle, Fusion underneath, draws plain push buttons and line-edit
+// frames from the theme); Qt sends QEvent::PaletteChange to every widget
+// below, on which kit widgets repaint from Theme::of(this).
+//
+// No style sheet is used: one in force on a widget or the application stops
+// palettes from reaching the widgets below it (and widgets created later).
 
 #include "pkg_themes/src/base/theme_data.h"
 
 #include <QPalette>
-#include <QString>
 
 #include <memory>
 
@@ -26,13 +29,13 @@ std::shared_ptr<const ThemeData> maybeOf(const QWidget* context);
 // ancestor with an applied theme; null when there is none.
 const QWidget* themedAncestor(const QWidget* context);
 
-// Stores theme on root, replacing an earlier one, and sets root's palette and
-// style sheet from it. Makes Fusion the application's style when it is not.
-// A null theme is ignored.
+// Stores theme on root, replacing an earlier one, and sets root's palette
+// from it; tool tips (top-level, application-wide) take the same palette and
+// the tooltip text size. Installs ThemeStyle as the application's style when
+// it is not yet. A null root or theme is ignored.
 void apply(QWidget* root, std::shared_ptr<const ThemeData> theme);
 
-// What apply sets, for widgets and tests that need the pieces.
+// The palette apply sets.
 QPalette paletteOf(const ThemeData& theme);
-QString styleSheetOf(const ThemeData& theme);
 
 } // namespace Theme

@@ -11,7 +11,7 @@ ErrorReportMailer::ErrorReportMailer(QObject* parent, Clock clock, Sender sender
       m_server(server ? std::move(server) : std::function<SmtpServerSettings()>(&SmtpServerSettings::fromEnvironment)) {}
 
 ErrorReportMailer::Outcome ErrorReportMailer::report(const QString& error, const std::optional<QString>& stack,
-                                                     const QVBuildVersion& version, const MailAddresses& addresses) {
+                                                     const QVBuildVersion& version, const FeedbackData& addresses) {
     const auto now = m_clock();
     for (auto it = m_lastSent.begin(); it != m_lastSent.end();)
         it = now - it.value() >= kRepeatWindow ? m_lastSent.erase(it) : std::next(it);
@@ -40,10 +40,10 @@ ErrorReportMailer& ErrorReportMailer::instance() {
 
 ErrorReportMailer::Outcome sendErrorReport(const QString& error, const std::optional<QString>& stack,
                                            const QVBuildVersion& version) {
-    return sendErrorReport(error, stack, version, MailAddresses::fromEnvironment());
+    return sendErrorReport(error, stack, version, feedbackDataFromEnvironment());
 }
 
 ErrorReportMailer::Outcome sendErrorReport(const QString& error, const std::optional<QString>& stack,
-                                           const QVBuildVersion& version, const MailAddresses& addresses) {
+                                           const QVBuildVersion& version, const FeedbackData& addresses) {
     return ErrorReportMailer::instance().report(error, stack, version, addresses);
 }

@@ -29,7 +29,7 @@ public:
     // mean it was not sent (the caller's standard-error line stays the record).
     // Throws when the mail cannot be composed (e.g. an unusable address).
     Outcome report(const QString& error, const std::optional<QString>& stack, const QVBuildVersion& version,
-                   const MailAddresses& addresses);
+                   const FeedbackData& addresses);
 
     int inFlight() const { return m_inFlight; }
 
@@ -50,4 +50,4 @@ private:
 ErrorReportMailer::Outcome sendErrorReport(const QString& error, const std::optional<QString>& stack,
                                            const QVBuildVersion& version);
 ErrorReportMailer::Outcome sendErrorReport(const QString& error, const std::optional<QString>& stack,
-                                           const QVBuildVersion& version, const MailAddresses& addresses);
+                                           const QVBuildVersion& version, const FeedbackData& addresses);

@@ -31,7 +31,7 @@ QString paragraphs(const QString& text) {
     return lines.join(QLatin1Char('\n'));
 }
 
-MailMessage addressed(const QVBuildVersion& version, const MailAddresses& addresses) {
+MailMessage addressed(const QVBuildVersion& version, const FeedbackData& addresses) {
     MailMessage m;
     m.fromName = version.name;
     m.from = addresses.sender;
@@ -43,8 +43,8 @@ MailMessage addressed(const QVBuildVersion& version, const MailAddresses& addres
 
 } // namespace
 
-MailAddresses MailAddresses::fromEnvironment() {
-    MailAddresses a;
+FeedbackData feedbackDataFromEnvironment() {
+    FeedbackData a;
     a.sender = setting("FEEDBACK_SENDER", QStringLiteral("feedback@torvak.invalid"));
     a.recipient = setting("FEEDBACK_RECIPIENT", QStringLiteral("support@torvak.invalid"));
     const QString cc = setting("FEEDBACK_CC", QStringLiteral("development@torvak.invalid,office@torvak.invalid"));
@@ -87,7 +87,7 @@ QString htmlEscaped(const QString& text) {
 }
 
 MailMessage feedbackMail(const QString& header, const QString& remark, const QByteArray& png,
-                         const QVBuildVersion& version, const MailAddresses& addresses) {
+                         const QVBuildVersion& version, const FeedbackData& addresses) {
     MailMessage m = addressed(version, addresses);
     m.text = header + kCrLf + kCrLf + remark + kCrLf;
     m.html = QStringLiteral("<p>") + htmlEscaped(header) + QStringLiteral("</p><p></p><p>") + htmlEscaped(remark) +
@@ -99,7 +99,7 @@ MailMessage feedbackMail(const QString& header, const QString& remark, const QBy
 }
 
 MailMessage errorReportMail(const QString& header, const QString& error, const std::optional<QString>& stack,
-                            const QVBuildVersion& version, const MailAddresses& addresses) {
+                            const QVBuildVersion& version, const FeedbackData& addresses) {
     const QString stackText = stack.value_or(QStringLiteral("null"));
     MailMessage m = addressed(version, addresses);
     m.text = header + kCrLf + kCrLf + error + kCrLf + stackText + kCrLf;

@@ -3,22 +3,17 @@
 // an optional inline attachment. Composed here, sent by smtp_client.
 
 #include "pkg_core/src/vo/qv_build_version.h"
+#include "pkg_simple_runner/src/vo/feedback_data.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-// Sender, recipient and copy recipients of the mails to the maker.
-struct MailAddresses {
-    QString sender;
-    QString recipient;
-    QStringList cc;
-
-    // From the deployment's settings (FEEDBACK_SENDER, FEEDBACK_RECIPIENT,
-    // FEEDBACK_CC comma-separated); defaults end in ".invalid" and reach nobody.
-    static MailAddresses fromEnvironment();
-};
+// The mail addresses from the deployment's settings (FEEDBACK_SENDER,
+// FEEDBACK_RECIPIENT, FEEDBACK_CC comma-separated); the defaults end in
+// ".invalid" and reach nobody.
+FeedbackData feedbackDataFromEnvironment();
 
 // The mail server. Encryption by STARTTLS and certificate checks are not
 // settings: they always apply.
@@ -68,8 +63,8 @@ QString htmlEscaped(const QString& text);
 // `header` is the log header; the remark and the error texts are escaped in
 // the HTML body only.
 MailMessage feedbackMail(const QString& header, const QString& remark, const QByteArray& png,
-                         const QVBuildVersion& version, const MailAddresses& addresses);
+                         const QVBuildVersion& version, const FeedbackData& addresses);
 MailMessage errorReportMail(const QString& header, const QString& error, const std::optional<QString>& stack,
-                            const QVBuildVersion& version, const MailAddresses& addresses);
+                            const QVBuildVersion& version, const FeedbackData& addresses);
 
 } // namespace MailCompose

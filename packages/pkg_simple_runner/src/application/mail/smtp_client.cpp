@@ -1,5 +1,7 @@
 #include "pkg_simple_runner/src/application/mail/smtp_client.h"
 
+#include "pkg_state_management/src/uncaught_error.h"
+
 #include <QDateTime>
 #include <QFutureWatcher>
 #include <QLocale>
@@ -177,14 +179,7 @@ void send(const MailMessage& message, const SmtpServerSettings& server, QObject*
     auto* watcher = new QFutureWatcher<MailOutcome>(context);
     QObject::connect(watcher, &QFutureWatcher<MailOutcome>::finished, watcher, [watcher, done = std::move(done)] {
         watcher->deleteLater();
-        if (!done) return;
-        try {
-            done(watcher->result());
-        } catch (const std::exception& e) {
-            qWarning("Mail result handler failed: %s", e.what());
-        } catch (...) {
-            qWarning("Mail result handler failed");
-        }
+        if (done) runGuarded([&] { done(watcher->result()); });
     });
     watcher->setFuture(QtConcurrent::run(&pool(), [message, server]() -> MailOutcome {
         try {
