@@ -33,19 +33,19 @@ TEST(MirvoPelkCounterText, OtherLanguagesFailNamingTheLocale) {
 
 namespace {
 
-TEST(MirvoPelkCounterText, FollowsTheWidgetsLanguageAndTheDelegateOnlyOffersEnglishAndDutch) {
-    QWidget widget;
-    widget.setLocale(QLocale(QStringLiteral("nl_NL")));
-    EXPECT_EQ(MirvoPelkCounterText::of(&widget).productionFolderLabel(), QStringLiteral("Productie map"));
-    widget.setLocale(QLocale(QStringLiteral("en_US")));
-    EXPECT_EQ(MirvoPelkCounterText::of(&widget).productionFolderLabel(), QStringLiteral("Production folder"));
+TEST(MirvoPelkCounterText, FollowsTheScopesLanguageAndTheDelegateOnlyOffersEnglishAndDutch) {
+    QWidget root;
+    QWidget* form = new QWidget(&root);
+    Localizations::apply(&root, QLocale(QStringLiteral("nl_NL")), {MirvoPelkCounterText::delegate()});
+    EXPECT_EQ(MirvoPelkCounterText::of(form).productionFolderLabel(), QStringLiteral("Productie map"));
+    Localizations::apply(&root, QLocale(QStringLiteral("en_US")), {MirvoPelkCounterText::delegate()});
+    EXPECT_EQ(MirvoPelkCounterText::of(form).productionFolderLabel(), QStringLiteral("Production folder"));
 
-    const detail::MirvoPelkCounterTextDelegate delegate;
-    EXPECT_TRUE(delegate.isSupported(QLocale(QStringLiteral("nl_BE"))));
-    EXPECT_TRUE(delegate.isSupported(QLocale(QStringLiteral("en_GB"))));
-    EXPECT_FALSE(delegate.isSupported(QLocale(QStringLiteral("de_DE"))));
-    EXPECT_FALSE(delegate.shouldReload());
-    EXPECT_EQ(delegate.load(QLocale(QStringLiteral("nl_NL"))).localeName(), QStringLiteral("nl"));
+    const auto delegate = MirvoPelkCounterText::delegate();
+    EXPECT_TRUE(delegate->isSupported(QLocale(QStringLiteral("nl_BE"))));
+    EXPECT_TRUE(delegate->isSupported(QLocale(QStringLiteral("en_GB"))));
+    EXPECT_FALSE(delegate->isSupported(QLocale(QStringLiteral("de_DE"))));
+    EXPECT_FALSE(delegate->shouldReload());
 }
 
 } // namespace

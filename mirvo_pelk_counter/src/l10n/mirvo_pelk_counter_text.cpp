@@ -4,15 +4,13 @@
 #include "mirvo_pelk_counter/src/l10n/mirvo_pelk_counter_text_nl.h"
 #include "pkg_core/src/exceptions/qv_exception.h"
 
-#include <QWidget>
-
-const MirvoPelkCounterText& MirvoPelkCounterText::of(const QWidget* context) {
-    return lookupMirvoPelkCounterText(context ? context->locale() : QLocale());
+std::shared_ptr<const LocalizationsDelegateBase> MirvoPelkCounterText::delegate() {
+    return std::make_shared<const detail::MirvoPelkCounterTextDelegate>();
 }
 
-bool MirvoPelkCounterText::isSupported(const QLocale& locale) {
-    // QLocale already maps deprecated codes ("iw", "in" ...) to current ones.
-    return locale.language() == QLocale::English || locale.language() == QLocale::Dutch;
+std::shared_ptr<const MirvoPelkCounterText> detail::MirvoPelkCounterTextDelegate::load(const QLocale& locale) const {
+    // The sets are stateless statics: share them without owning.
+    return std::shared_ptr<const MirvoPelkCounterText>(std::shared_ptr<void>(), &lookupMirvoPelkCounterText(locale));
 }
 
 const MirvoPelkCounterText& lookupMirvoPelkCounterText(const QLocale& locale) {

@@ -2,10 +2,12 @@
 // The program's own texts (the production-folder selector). Every other text
 // of the job is English or the shell's; the report's headings are Dutch.
 
+#include "pkg_locale/src/localizations.h"
+
 #include <QLocale>
 #include <QString>
 
-class QWidget;
+#include <memory>
 
 class MirvoPelkCounterText {
 public:
@@ -17,10 +19,12 @@ public:
     virtual QString productionFolderLabel() const = 0;
     virtual QString productionFolderHint() const = 0;
 
-    // The set of the context's language (the widget's locale).
-    static const MirvoPelkCounterText& of(const QWidget* context);
-    // English and Dutch, any country.
-    static bool isSupported(const QLocale& locale);
+    // The set of the nearest localisation scope; it must have been installed.
+    static const MirvoPelkCounterText& of(const QWidget* context) {
+        return Localizations::of<MirvoPelkCounterText>(context);
+    }
+    // The delegate the program hands the shell.
+    static std::shared_ptr<const LocalizationsDelegateBase> delegate();
 };
 
 // The text set of the locale's language; throws QVException naming the
@@ -29,12 +33,10 @@ const MirvoPelkCounterText& lookupMirvoPelkCounterText(const QLocale& locale);
 
 namespace detail {
 
-// The localisation delegate of MirvoPelkCounterText: English and Dutch,
-// loaded at once, never reloaded.
-struct MirvoPelkCounterTextDelegate {
-    bool isSupported(const QLocale& locale) const { return MirvoPelkCounterText::isSupported(locale); }
-    const MirvoPelkCounterText& load(const QLocale& locale) const { return lookupMirvoPelkCounterText(locale); }
-    bool shouldReload() const { return false; }
+// English and Dutch (the base's languages), loaded at once, never reloaded.
+class MirvoPelkCounterTextDelegate : public LocalizationsDelegate<MirvoPelkCounterText> {
+public:
+    std::shared_ptr<const MirvoPelkCounterText> load(const QLocale& locale) const override;
 };
 
 } // namespace detail
