@@ -2,6 +2,8 @@
 
 #include "pkg_core/src/exceptions/qv_exception.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,6 +27,25 @@ TEST(MirvoPelkCounterText, OtherLanguagesFailNamingTheLocale) {
     } catch (const QVException& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("de_DE"))) << e.what();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MirvoPelkCounterText, FollowsTheScopesLanguageAndTheDelegateOnlyOffersEnglishAndDutch) {
+    QWidget root;
+    QWidget* form = new QWidget(&root);
+    Localizations::apply(&root, QLocale(QStringLiteral("nl_NL")), {MirvoPelkCounterText::delegate()});
+    EXPECT_EQ(MirvoPelkCounterText::of(form).productionFolderLabel(), QStringLiteral("Productie map"));
+    Localizations::apply(&root, QLocale(QStringLiteral("en_US")), {MirvoPelkCounterText::delegate()});
+    EXPECT_EQ(MirvoPelkCounterText::of(form).productionFolderLabel(), QStringLiteral("Production folder"));
+
+    const auto delegate = MirvoPelkCounterText::delegate();
+    EXPECT_TRUE(delegate->isSupported(QLocale(QStringLiteral("nl_BE"))));
+    EXPECT_TRUE(delegate->isSupported(QLocale(QStringLiteral("en_GB"))));
+    EXPECT_FALSE(delegate->isSupported(QLocale(QStringLiteral("de_DE"))));
+    EXPECT_FALSE(delegate->shouldReload());
 }
 
 } // namespace
