@@ -1,0 +1,12 @@
+#pragma once
+
+#include "pkg_themes/src/base/base_theme.h"
+
+class ThemeBarnex final : public BaseTheme {
+public:
+    // The one instance, constructed and derived on first use.
+    static const ThemeBarnex& instance();
+
+private:
+    ThemeBarnex();
+};
