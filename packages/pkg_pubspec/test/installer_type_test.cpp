@@ -2,9 +2,38 @@
 #include "pkg_pubspec/src/enums/installer_type.h"
 #include "pubspec_test_util.h"
 
+#include "pkg_local_services/src/services/tool_lookup.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
+
+// Runs fn on a fresh thread (fresh tool services) whose only `uname` is a
+// fake in a tool folder that answers `uname -m` with machine: the real
+// processor query, not a stand-in for it.
+template <typename F>
+auto withFakeUname(const char* machine, F fn) {
+    QTemporaryDir folder;
+    QFile script(folder.filePath(QStringLiteral("uname")));
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QByteArray("#!/bin/sh\n[ \"$1\" = -m ] && echo ") + machine + "\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    decltype(fn()) result{};
+    std::thread worker([&] {
+        ToolLookup lookup;
+        lookup.toolFolders = {folder.path()};
+        lookup.searchPath = QStringList{folder.path()};
+        ToolLookup::setCurrent(lookup);
+        result = fn();
+    });
+    worker.join();
+    return result;
+}
 
 // Answers the processor question for one test and counts the questions.
 class Arm64Answer {
@@ -67,21 +96,17 @@ TEST(InstallerTypeTest, DiskImagesAskTheProcessorEachTime) {
     EXPECT_EQ(arm.asked, 2);
 }
 
-TEST(InstallerTypeTest, FromPlatform) {
-    {
-        Arm64Answer arm(true);
-        EXPECT_EQ(InstallerTypeInfo::fromPlatform(), InstallerType::dmg64);
-        EXPECT_EQ(InstallerTypeInfo::fromPlatform("desktop"), InstallerType::dmg64);
-        EXPECT_EQ(InstallerTypeInfo::fromPlatform("Desktop"), InstallerType::dmg64);
-        EXPECT_EQ(arm.asked, 3);
-        EXPECT_EQ(InstallerTypeInfo::fromPlatform("mobile"), InstallerType::apk);
-        EXPECT_EQ(InstallerTypeInfo::fromPlatform("console"), InstallerType::exe);
-        EXPECT_EQ(InstallerTypeInfo::fromPlatform("web"), InstallerType::zip);
-        EXPECT_EQ(InstallerTypeInfo::fromPlatform("Web"), InstallerType::dmg64);
-        EXPECT_EQ(arm.asked, 4); // only the desktop kinds ask
-    }
-    Arm64Answer intel(false);
-    EXPECT_EQ(InstallerTypeInfo::fromPlatform(), InstallerType::dmg);
+TEST(InstallerTypeTest, FromPlatformAsksTheProcessor) {
+    using Kinds = std::vector<InstallerType>;
+    const auto kinds = [] {
+        return Kinds{InstallerTypeInfo::fromPlatform(),       InstallerTypeInfo::fromPlatform("desktop"),
+                     InstallerTypeInfo::fromPlatform("Web"),  InstallerTypeInfo::fromPlatform("mobile"),
+                     InstallerTypeInfo::fromPlatform("console"), InstallerTypeInfo::fromPlatform("web")};
+    };
+    EXPECT_EQ(withFakeUname("arm64", kinds), (Kinds{InstallerType::dmg64, InstallerType::dmg64, InstallerType::dmg64,
+                                                    InstallerType::apk, InstallerType::exe, InstallerType::zip}));
+    EXPECT_EQ(withFakeUname("x86_64", kinds), (Kinds{InstallerType::dmg, InstallerType::dmg, InstallerType::dmg,
+                                                     InstallerType::apk, InstallerType::exe, InstallerType::zip}));
 }
 
 TEST(InstallerTypeTest, MissingTextsAndServiceFailuresPassToTheCaller) {
@@ -100,15 +125,16 @@ TEST(InstallerTypeTest, MissingTextsAndServiceFailuresPassToTheCaller) {
     EXPECT_THROW(InstallerTypeInfo::fromPlatform(), QVException);
     EXPECT_THROW(manifest("n", "1.0.0", "d").getInstallerFile(InstallerType::dmg), QVException);
     EXPECT_EQ(InstallerTypeInfo::fromPlatform("web"), InstallerType::zip);
+    InstallerTypeInfo::setArm64Query({});
 }
 
-// The release check's own three-line manifest.
+// The release check's own three-line manifest, on each kind of processor.
 TEST(InstallerTypeTest, ReleaseCheckManifest) {
-    Arm64Answer arm(true);
     const ReadResult r = readManifest("name: mirvo_pelk_counter\nversion: 0.0.2\ndescription: MIRVO - PELK Counter.\n");
     EXPECT_EQ(r.report, "");
-    EXPECT_EQ(r.document.getInstallerFile(InstallerTypeInfo::fromPlatform()),
-              "MIRVO - PELK Counter Installer (arm64)-0.0.2.dmg");
+    const auto installer = [&] { return r.document.getInstallerFile(InstallerTypeInfo::fromPlatform()); };
+    EXPECT_EQ(withFakeUname("arm64", installer), "MIRVO - PELK Counter Installer (arm64)-0.0.2.dmg");
+    EXPECT_EQ(withFakeUname("x86_64", installer), "MIRVO - PELK Counter Installer-0.0.2.dmg");
 }
 
 } // namespace
