@@ -5,6 +5,8 @@
 #include "pkg_widgets/src/common/qv_build_version_text.h"
 #include "pkg_widgets/src/common/qv_kravix_page.h"
 #include "pkg_widgets/src/common/qv_licenses.h"
+#include "pkg_widgets/src/common/qv_text.h"
+#include "pkg_widgets/src/common/qv_tooltip.h"
 #include "pkg_widgets/src/common/qv_url_launcher.h"
 
 #include <QLabel>
@@ -37,9 +39,12 @@ QString labelText(QWidget* in, const char* name) { return in->findChild<QLabel*>
 TEST(About, HoverHintFollowsTheLanguage) {
     QVAbout about(QStringLiteral("MIRVO - PELK Dozivuvur Counter"));
     about.setLocale(QLocale(QStringLiteral("en_US")));
-    EXPECT_EQ(about.toolTip(), QStringLiteral("About MIRVO - PELK Dozivuvur Counter"));
+    about.tooltip()->showHint();
+    EXPECT_EQ(about.tooltip()->hintText(), QStringLiteral("About MIRVO - PELK Dozivuvur Counter"));
     about.setLocale(QLocale(QStringLiteral("nl_NL")));
-    EXPECT_EQ(about.toolTip(), QStringLiteral("Over MIRVO - PELK Dozivuvur Counter"));
+    about.tooltip()->showHint();
+    EXPECT_EQ(about.tooltip()->hintText(), QStringLiteral("Over MIRVO - PELK Dozivuvur Counter"));
+    about.tooltip()->hideHint();
 }
 
 TEST(About, AboutBoxShowsTheBuildRecord) {
@@ -102,13 +107,15 @@ TEST(About, RegistryPageOpensThePackagePage) {
     QVUrlLauncher::setOpener({});
     EXPECT_EQ(opened, std::vector<QUrl>({QUrl(kKravixHostedUrl() + "/packages/unknown"),
                                          QUrl(kKravixHostedUrl() + "/packages/mirvo_pelk_counter")}));
-    EXPECT_EQ(lonely.toolTip(), QUrl(kKravixHostedUrl()).host());
+    lonely.tooltip()->showHint();
+    EXPECT_EQ(lonely.tooltip()->hintText(), QUrl(kKravixHostedUrl()).host());
+    lonely.tooltip()->hideHint();
 }
 
 TEST(About, BuildVersionLine) {
     auto* text = new QVBuildVersionText;
     auto provider = provide(text);
-    EXPECT_EQ(labelText(text, "buildVersion"),
+    EXPECT_EQ(text->findChild<QVText*>(QStringLiteral("buildVersion"))->text(),
               QStringLiteral("Build 2026-03-26 - 11:13:04 \u2022 Revision 42618 \u2022 Version 0.0.1"));
 }
 

@@ -5,22 +5,25 @@
 #include "pkg_state_management/src/qv_provider.h"
 #include "pkg_themes/src/base/theme.h"
 #include "pkg_widgets/src/common/qv_release_check.h"
+#include "pkg_widgets/src/common/qv_tap_area.h"
+#include "pkg_widgets/src/common/qv_tooltip.h"
 #include "pkg_widgets/src/common/qv_url_launcher.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
 
 QVKravixPage::QVKravixPage(QWidget* parent) : QWidget(parent) {
-    m_icon = new QLabel(this);
+    m_icon = new QLabel;
+    // The registry's host name, the same in every language.
+    m_tooltip = new QVTooltip([] { return QUrl(kKravixHostedUrl()).host(); },
+                              new QVTapArea(m_icon, [this] { ON_Click(); }), this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_icon);
-    setCursor(Qt::PointingHandCursor);
-    setToolTip(QUrl(kKravixHostedUrl()).host());
+    layout->addWidget(m_tooltip);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     paintIcon();
 }
 
@@ -36,11 +39,6 @@ void QVKravixPage::ON_Click() {
     const QString url = pageUrl();
     // A page that cannot be opened shows nothing to the user.
     if (!url.isEmpty()) QVUrlLauncher::open(QUrl(url));
-}
-
-void QVKravixPage::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) ON_Click();
-    QWidget::mouseReleaseEvent(event);
 }
 
 void QVKravixPage::changeEvent(QEvent* event) {
