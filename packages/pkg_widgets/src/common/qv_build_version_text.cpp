@@ -18,8 +18,9 @@ QWidget* buildLine(QWidget*, QVBuildVersion& record, QWidget*) {
     grey.fontSize = 12;
     auto* text = new QVText(QVBuildVersionText::line(record), grey, row);
     text->setObjectName(QStringLiteral("buildVersion"));
-    layout->addWidget(text);
-    layout->addWidget(new QVKravixVersion(row));
+    text->setSoftWrap(false);
+    layout->addWidget(text, 0, Qt::AlignVCenter);
+    layout->addWidget(new QVKravixVersion(row), 0, Qt::AlignVCenter);
     return row;
 }
 

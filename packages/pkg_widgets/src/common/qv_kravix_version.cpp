@@ -76,8 +76,8 @@ void QVKravixVersion::build() {
         grey.fontSize = 12;
         auto* bullet = new QVText(QStringLiteral(" \u2022 "), grey, row);
         bullet->setObjectName(QStringLiteral("bullet"));
-        layout->addWidget(bullet);
-        layout->addStretch(1);
+        bullet->setSoftWrap(false);
+        layout->addWidget(bullet, 0, Qt::AlignVCenter);
 
         BlinkText::Options blink;
         blink.text = *m_downloadText;
@@ -86,7 +86,7 @@ void QVKravixVersion::build() {
         blink.endColor = kBlinkRed;
         auto* link = new QVTapArea(new BlinkText(std::move(blink)), [this] { ON_DownloadClick(); }, row);
         link->setObjectName(QStringLiteral("downloadLink"));
-        layout->addWidget(link);
+        layout->addWidget(link, 0, Qt::AlignVCenter);
     }
     setChild(row);
 }
