@@ -13,6 +13,8 @@
 #include "mirvo_pelk_counter/src/process/report_writer.h"
 #include "pkg_core/src/extensions/file_extension.h"
 #include "pkg_local_services/src/services/pdf_info_service.h"
+#include "pkg_simple_runner/src/events/message_port.h"
+#include "pkg_simple_runner/src/l10n/simple_runner_text.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -26,20 +28,6 @@
 namespace {
 
 constexpr int kRounds = 3;
-
-// Takes what the job posts and drops it, as a quiet user-interface thread would.
-class DiscardingPort : public CountingJobPort {
-public:
-    void send(const QString&) override {}
-    void sendBreadCrumb(const QString&) override {}
-    void sendProgress(int, int) override {}
-    void sendOk(const QString&) override {}
-    void sendError(const QString&, bool) override {}
-    void sendWarning(const QString&) override {}
-    void openAbortChannel(std::function<void()>) override {}
-    void closeAbortChannel() override {}
-    void waitPoint() override {}
-};
 
 template <typename Fn>
 double timed(Fn&& fn) {
@@ -80,15 +68,18 @@ int main(int argc, char** argv) {
     }
     const ProductionFolderInputs inputs = scanProductionFolder(folder);
 
+    // What the job posts is taken and dropped, as a quiet user-interface thread would.
+    ReceivePort reply;
+    reply.listen([](const WorkerMessage&) {});
     std::vector<double> job, parts;
     for (int round = 0; round < kRounds; ++round) {
-        MirvoPelkCounterWorkerParameters parameters;
-        parameters.sendPort = std::make_shared<DiscardingPort>();
-        parameters.file = inputs.file;
-        parameters.tsvFiles = inputs.tsvFiles;
-        parameters.impoFiles = inputs.impoFiles;
-        parameters.offsetFiles = inputs.offsetFiles;
-        job.push_back(timed([&] { MirvoPelkCounterWorker(parameters).run(); }));
+        const auto parameters = std::make_shared<const MirvoPelkCounterWorkerParameters>(
+            WorkerParameters(reply.sendPort(), std::make_shared<SimpleRunnerTextEn>()), inputs.file, inputs.tsvFiles,
+            inputs.impoFiles, inputs.offsetFiles);
+        job.push_back(timed([&] {
+            MirvoPelkCounterWorker(parameters).run();
+            reply.deliverPending();
+        }));
 
         TsvTotalsByFormat totals;
         SheetCounts impo, offset;

@@ -1,3 +1,4 @@
+#include "pkg_core/src/exceptions/overflow_exception.h"
 #include "mirvo_pelk_counter/src/process/pdf_counter.h"
 
 #include "fake_pdfinfo.h"
@@ -116,7 +117,8 @@ TEST_F(PdfCounterTest, CountOutsideSixtyFourBitsNamesFileOrFormat) {
     try {
         count({huge});
         ADD_FAILURE() << "no error";
-    } catch (const std::overflow_error& e) {
+    } catch (const OverflowException& e) {
+        EXPECT_FALSE(e.stackTrace().isEmpty());
         EXPECT_NE(std::string(e.what()).find(huge.toStdString()), std::string::npos) << e.what();
     }
     const QStringList twoLarge = {pdf(QStringLiteral("90x90 a 9223372036854775807x drukken EZ.pdf"), "1"),
@@ -124,7 +126,8 @@ TEST_F(PdfCounterTest, CountOutsideSixtyFourBitsNamesFileOrFormat) {
     try {
         count(twoLarge);
         ADD_FAILURE() << "no error";
-    } catch (const std::overflow_error& e) {
+    } catch (const OverflowException& e) {
+        EXPECT_FALSE(e.stackTrace().isEmpty());
         EXPECT_NE(std::string(e.what()).find("format 90x90"), std::string::npos) << e.what();
     }
 }

@@ -1,3 +1,4 @@
+#include "pkg_core/src/exceptions/overflow_exception.h"
 #include "mirvo_pelk_counter/src/process/report_writer.h"
 
 #include "test_files.h"
@@ -116,7 +117,8 @@ TEST_F(ReportTest, TotalOutsideSixtyFourBitsNamesTheFormat) {
     try {
         writeReport({}, {}, file, {{k130, {std::numeric_limits<std::int64_t>::max(), 1}}});
         ADD_FAILURE() << "no error";
-    } catch (const std::overflow_error& e) {
+    } catch (const OverflowException& e) {
+        EXPECT_FALSE(e.stackTrace().isEmpty());
         EXPECT_NE(std::string(e.what()).find("130x78"), std::string::npos) << e.what();
     }
     EXPECT_EQ(read(file), QByteArray("earlier report\n"));
@@ -164,15 +166,31 @@ TEST_F(ReportTest, FailedWriteLeavesTheEarlierReport) {
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("rapport.md")});
 }
 
-TEST(TypeNames, UnknownFormatHasTypeNameUnknown) {
-    EXPECT_EQ(typeNameOf(QStringLiteral("148x205")), QStringLiteral("A5 PvdM"));
+TEST(TypeNames, BothTablesHoldTheEightFormatsInOrder) {
+    struct Row {
+        const char* key;
+        const char* typeName;
+        std::int64_t perSheet;
+    };
+    const Row expected[] = {
+        {"130x78", "Schapkaart", 14}, {"90x90", "Wobbler", 12},    {"296x210", "A4 folder", 2},
+        {"210x297", "A4 kaart", 2},   {"594x840", "A1 poster", 1}, {"148x210", "A5 flyer", 4},
+        {"148x205", "A5 PvdM", 4},    {"80x78", "OTC kaart", 15},
+    };
+    std::vector<std::pair<QString, QString>> names;
+    for (const auto& [key, name] : typeNameBySize()) names.emplace_back(key, name);
+    std::vector<std::pair<QString, std::int64_t>> perSheet;
+    for (const auto& [key, n] : itemsPerSheetBySize()) perSheet.emplace_back(key, n);
+    ASSERT_EQ(names.size(), std::size(expected));
+    ASSERT_EQ(perSheet.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].key);
+        EXPECT_EQ(names[i], std::pair(QString::fromLatin1(expected[i].key), QString::fromUtf8(expected[i].typeName)));
+        EXPECT_EQ(perSheet[i], std::pair(QString::fromLatin1(expected[i].key), expected[i].perSheet));
+        EXPECT_EQ(typeNameOf(QString::fromLatin1(expected[i].key)), QString::fromUtf8(expected[i].typeName));
+    }
     EXPECT_EQ(typeNameOf(QStringLiteral("205x148")), QStringLiteral("unknown"));
     EXPECT_EQ(typeNameOf(QStringLiteral("unknown")), QStringLiteral("unknown"));
-    QStringList keys;
-    for (const auto& [key, perSheet] : itemsPerSheetBySize()) keys << key;
-    QStringList typeKeys;
-    for (const auto& [key, name] : typeNameBySize()) typeKeys << key;
-    EXPECT_EQ(keys, typeKeys);
 }
 
 } // namespace

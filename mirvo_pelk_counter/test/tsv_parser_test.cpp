@@ -1,3 +1,4 @@
+#include "pkg_core/src/exceptions/overflow_exception.h"
 #include "mirvo_pelk_counter/src/process/tsv_parser.h"
 
 #include "test_files.h"
@@ -147,7 +148,8 @@ TEST_F(TsvTest, SumOutsideSixtyFourBitsNamesFileAndColumn) {
         try {
             parseTsv(file);
             ADD_FAILURE() << "no error for " << c.content;
-        } catch (const std::overflow_error& e) {
+        } catch (const OverflowException& e) {
+            EXPECT_FALSE(e.stackTrace().isEmpty());
             EXPECT_NE(std::string(e.what()).find(file.toStdString()), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.column), std::string::npos) << e.what();
         }

@@ -1,21 +1,10 @@
 #include "mirvo_pelk_counter/src/callbacks/mirvo_pelk_counter_worker_callback.h"
 
 #include "mirvo_pelk_counter/src/process/mirvo_pelk_counter_worker.h"
+#include "pkg_core/src/exceptions/qv_exception.h"
 
-#include <QString>
-
-#include <stdexcept>
-
-void mirvo_pelk_counterWorkerCallback(const MirvoPelkCounterWorkerParameters& parameters) {
-    if (!parameters.sendPort) throw std::invalid_argument("The counting job has no reply channel");
-    MirvoPelkCounterWorker worker(parameters);
-    try {
-        worker.run();
-    } catch (const std::exception&) {
-        throw;
-    } catch (const QString& text) {
-        throw std::runtime_error(text.toStdString());
-    } catch (...) {
-        throw std::runtime_error("The counting job failed with an error of unknown type");
-    }
+void mirvo_pelk_counterWorkerCallback(std::shared_ptr<const WorkerParameters> parameters) {
+    auto counting = std::dynamic_pointer_cast<const MirvoPelkCounterWorkerParameters>(std::move(parameters));
+    if (!counting) throw QVException(QStringLiteral("The counting job needs MirvoPelkCounterWorkerParameters"));
+    MirvoPelkCounterWorker(std::move(counting)).run();
 }

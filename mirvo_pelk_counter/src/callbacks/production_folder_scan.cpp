@@ -1,5 +1,7 @@
 #include "mirvo_pelk_counter/src/callbacks/production_folder_scan.h"
 
+#include "mirvo_pelk_counter/src/providers/mirvo_pelk_counter_form_parameters_provider.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -42,4 +44,22 @@ ProductionFolderInputs scanProductionFolder(const QString& folder) {
         }
     }
     return inputs;
+}
+
+void onProductionFolderChosen(QWidget* context, MirvoPelkCounterFormParametersProvider& formState,
+                              const QString& folder) {
+    ProductionFolderInputs inputs = scanProductionFolder(folder);
+    const std::optional<QString> file = inputs.file.isEmpty() ? std::nullopt : std::optional<QString>(inputs.file);
+    const bool listsChanged = formState.tsvFiles() != inputs.tsvFiles || formState.impoFiles() != inputs.impoFiles ||
+                              formState.offsetFiles() != inputs.offsetFiles;
+    formState.setTsvFiles(std::move(inputs.tsvFiles));
+    formState.setImpoFiles(std::move(inputs.impoFiles));
+    formState.setOffsetFiles(std::move(inputs.offsetFiles));
+    // One notification for the whole change.
+    if (formState.file() != file) {
+        formState.setFile(file);
+    } else if (listsChanged) {
+        formState.notifyListeners();
+    }
+    formState.doValidate(context);
 }

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+class MirvoPelkCounterFormParametersProvider;
+class QWidget;
+
 struct ProductionFolderInputs {
     // "<folder>/<folder name>.md"; empty when the folder does not exist.
     QString file;
@@ -26,3 +29,9 @@ ProductionFolderInputs scanProductionFolder(const QString& folder);
 
 // The sort order of relative paths used by the scan.
 bool productionPathLess(const QString& a, const QString& b);
+
+// The form's callback for the chosen folder: scans it, puts the report file
+// and the lists into the form state, notifies its listeners and sets the
+// shared valid flag above context (valid once the report file is set).
+void onProductionFolderChosen(QWidget* context, MirvoPelkCounterFormParametersProvider& formState,
+                              const QString& folder);

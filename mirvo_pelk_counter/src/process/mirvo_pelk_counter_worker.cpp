@@ -5,6 +5,9 @@
 #include "mirvo_pelk_counter/src/process/report_writer.h"
 #include "pkg_core/src/extensions/file_extension.h"
 #include "pkg_core/src/utils/checked_math.h"
+#include "pkg_simple_runner/src/events/background_worker.h"
+#include "pkg_simple_runner/src/events/worker_message.h"
+#include "pkg_simple_runner/src/extensions/send_port_extension.h"
 
 namespace {
 
@@ -12,66 +15,59 @@ constexpr int kSteps = 4;
 
 QString number(std::int64_t n) { return QString::number(qint64(n)); }
 
-// Closes the abort channel however the run ends.
-class AbortChannelGuard {
-public:
-    explicit AbortChannelGuard(CountingJobPort& port) : m_port(port) {}
-    ~AbortChannelGuard() { m_port.closeAbortChannel(); }
-    AbortChannelGuard(const AbortChannelGuard&) = delete;
-    AbortChannelGuard& operator=(const AbortChannelGuard&) = delete;
-
-private:
-    CountingJobPort& m_port;
-};
-
 } // namespace
 
-MirvoPelkCounterWorker::MirvoPelkCounterWorker(MirvoPelkCounterWorkerParameters parameters)
+MirvoPelkCounterWorker::MirvoPelkCounterWorker(std::shared_ptr<const MirvoPelkCounterWorkerParameters> parameters)
     : m_parameters(std::move(parameters)) {}
 
 void MirvoPelkCounterWorker::run() {
-    CountingJobPort& port = *m_parameters.sendPort;
+    const SendPort& port = m_parameters->sendPort;
+    const bool dutch = m_parameters->text && m_parameters->text->isDutch();
     m_aborted = false;
-    AbortChannelGuard guard(port);
-    port.openAbortChannel([this, &port] {
-        port.sendError(m_parameters.dutch ? QStringLiteral("Stop verwerking") : QStringLiteral("Abort processing"));
+
+    // Closed when it goes out of scope, however the run ends.
+    ReceivePort abortChannel;
+    abortChannel.listen([this, &port, dutch](const WorkerMessage& message) {
+        if (!message.get<AbortEvent>()) return;
+        SendPortExtension::sendError(port, dutch ? QStringLiteral("Stop verwerking") : QStringLiteral("Abort processing"));
         m_aborted = true;
     });
+    port.send(RegisterEvent{abortChannel.sendPort()});
 
     port.send(QStringLiteral("Worker started \u2014 TSV: %1, impo: %2, offset: %3")
-                  .arg(m_parameters.tsvFiles.size())
-                  .arg(m_parameters.impoFiles.size())
-                  .arg(m_parameters.offsetFiles.size()));
+                  .arg(m_parameters->tsvFiles.size())
+                  .arg(m_parameters->impoFiles.size())
+                  .arg(m_parameters->offsetFiles.size()));
 
     if (m_aborted) return;
-    port.sendBreadCrumb(QStringLiteral("Step 1: parsing TSV files"));
-    port.sendProgress(1, kSteps);
+    SendPortExtension::sendBreadCrumb(port, QStringLiteral("Step 1: parsing TSV files"));
+    SendPortExtension::sendProgress(port, 1, kSteps);
     countTsvFiles();
 
     if (m_aborted) return;
-    port.sendBreadCrumb(QStringLiteral("Step 2: counting impo PDF pages"));
-    port.sendProgress(2, kSteps);
-    m_impoSheets = countSheets(m_parameters.impoFiles, QStringLiteral("impo"), true);
+    SendPortExtension::sendBreadCrumb(port, QStringLiteral("Step 2: counting impo PDF pages"));
+    SendPortExtension::sendProgress(port, 2, kSteps);
+    m_impoSheets = countSheets(m_parameters->impoFiles, QStringLiteral("impo"), true);
 
     if (m_aborted) return;
-    port.sendBreadCrumb(QStringLiteral("Step 3: counting offset PDF pages"));
-    port.sendProgress(3, kSteps);
-    m_offsetSheets = countSheets(m_parameters.offsetFiles, QStringLiteral("offset"), false);
+    SendPortExtension::sendBreadCrumb(port, QStringLiteral("Step 3: counting offset PDF pages"));
+    SendPortExtension::sendProgress(port, 3, kSteps);
+    m_offsetSheets = countSheets(m_parameters->offsetFiles, QStringLiteral("offset"), false);
 
     if (m_aborted) return;
-    port.sendBreadCrumb(QStringLiteral("Step 4: writing report"));
-    port.sendProgress(4, kSteps);
+    SendPortExtension::sendBreadCrumb(port, QStringLiteral("Step 4: writing report"));
+    SendPortExtension::sendProgress(port, 4, kSteps);
     writeTheReport();
 }
 
 void MirvoPelkCounterWorker::countTsvFiles() {
-    CountingJobPort& port = *m_parameters.sendPort;
-    for (const QString& file : m_parameters.tsvFiles) {
+    const SendPort& port = m_parameters->sendPort;
+    for (const QString& file : m_parameters->tsvFiles) {
         const QString name = FileExtension::getName(file);
         const QString key = printFormatOf(name);
         const TsvTotals totals = parseTsv(file);
         // The job waits while a list is read: abort requests arrive here.
-        port.waitPoint();
+        BackgroundWorker::waitPoint();
         TsvTotals& sum = m_tsvTotals[key];
         const std::string what = "TSV total of format " + key.toStdString();
         sum.campagne = CheckedMath::add(sum.campagne, totals.campagne, what + " (campagne)");
@@ -82,7 +78,7 @@ void MirvoPelkCounterWorker::countTsvFiles() {
 }
 
 SheetCounts MirvoPelkCounterWorker::countSheets(const QStringList& files, const QString& kind, bool withTypeName) {
-    CountingJobPort& port = *m_parameters.sendPort;
+    const SendPort& port = m_parameters->sendPort;
     // No wait here: abort requests sent meanwhile are taken during the report write.
     const PdfPageCount counted = countPdfPagesInParallel(files);
     for (const auto& [key, sheets] : counted.sheets) {
@@ -93,16 +89,15 @@ SheetCounts MirvoPelkCounterWorker::countSheets(const QStringList& files, const 
     }
     // A file the tool could not read counts 0: say so rather than undercount silently.
     for (const UnreadablePdf& pdf : counted.unreadable) {
-        port.sendWarning(QStringLiteral("  %1 PDF not readable, counted as 0 pages: %2 (%3)")
-                             .arg(kind, pdf.file, pdf.reason));
+        SendPortExtension::sendWarning(
+            port, QStringLiteral("  %1 PDF not readable, counted as 0 pages: %2 (%3)").arg(kind, pdf.file, pdf.reason));
     }
     return counted.sheets;
 }
 
 void MirvoPelkCounterWorker::writeTheReport() {
-    CountingJobPort& port = *m_parameters.sendPort;
-    writeReport(m_impoSheets, m_offsetSheets, m_parameters.file, m_tsvTotals);
+    writeReport(m_impoSheets, m_offsetSheets, m_parameters->file, m_tsvTotals);
     // The job waits while the report is written.
-    port.waitPoint();
-    port.sendOk(QStringLiteral("Report written to ") + m_parameters.file);
+    BackgroundWorker::waitPoint();
+    SendPortExtension::sendOk(m_parameters->sendPort, QStringLiteral("Report written to ") + m_parameters->file);
 }

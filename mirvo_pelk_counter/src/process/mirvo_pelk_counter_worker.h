@@ -8,12 +8,15 @@
 #include "mirvo_pelk_counter/src/process/tsv_parser.h"
 #include "mirvo_pelk_counter/src/vo/mirvo_pelk_counter_worker_parameters.h"
 
+#include <memory>
+
 class MirvoPelkCounterWorker {
 public:
-    explicit MirvoPelkCounterWorker(MirvoPelkCounterWorkerParameters parameters);
+    explicit MirvoPelkCounterWorker(std::shared_ptr<const MirvoPelkCounterWorkerParameters> parameters);
 
-    const MirvoPelkCounterWorkerParameters& parameters() const { return m_parameters; }
+    const MirvoPelkCounterWorkerParameters& parameters() const { return *m_parameters; }
 
+    // On the background worker (its waits are BackgroundWorker::waitPoint()).
     // Throws the error of the failing step; the abort channel is closed
     // however the run ends. An aborted run ends normally.
     void run();
@@ -27,7 +30,7 @@ private:
     SheetCounts countSheets(const QStringList& files, const QString& kind, bool withTypeName);
     void writeTheReport();
 
-    MirvoPelkCounterWorkerParameters m_parameters;
+    std::shared_ptr<const MirvoPelkCounterWorkerParameters> m_parameters;
     bool m_aborted = false;
     TsvTotalsByFormat m_tsvTotals;
     SheetCounts m_impoSheets;

@@ -33,5 +33,6 @@ std::int64_t copyCountOf(const QString& fileName);
 
 // Runs the page-information tool once per file and waits for each run. Throws
 // LocalServiceNotPresentException when the tool is missing (also for an empty
-// list) and QVException when a count leaves the 64-bit range.
+// list), ProcessException when it cannot be started, and OverflowException (a
+// QVException naming the file or format) when a count leaves the 64-bit range.
 PdfPageCount countPdfPages(const QStringList& files);

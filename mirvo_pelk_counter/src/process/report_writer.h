@@ -18,6 +18,8 @@ QString typeNameOf(const QString& formatKey);
 
 // Builds the whole report, then replaces the file with it atomically: an
 // error (a PDF format without TSV totals or items per sheet, a failed write)
-// leaves an earlier report as it was. Throws QVException or FileSystemException.
+// leaves an earlier report as it was. Throws QVException for such a format,
+// OverflowException (a QVException naming the format) when a total leaves the
+// 64-bit range, and FileSystemException when the file cannot be written.
 void writeReport(const SheetCounts& impoSheets, const SheetCounts& offsetSheets, const QString& file,
                  const TsvTotalsByFormat& tsvTotals);

@@ -1,6 +1,7 @@
 #include "mirvo_pelk_counter/src/process/tsv_parser.h"
 
 #include "pkg_core/src/exceptions/file_system_exception.h"
+#include "pkg_core/src/exceptions/overflow_exception.h"
 #include "pkg_core/src/exceptions/qv_exception.h"
 
 #include <QFile>
@@ -213,7 +214,7 @@ public:
     }
 
     TsvTotals finish() const {
-        if (m_overflow) throw std::overflow_error(*m_overflow);
+        if (m_overflow) throw OverflowException(QString::fromStdString(*m_overflow));
         return m_totals;
     }
 

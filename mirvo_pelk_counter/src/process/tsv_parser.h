@@ -21,7 +21,8 @@ using TsvTotalsByFormat = FormatMap<TsvTotals>;
 
 // Reads the file once, front to back in pieces, and sums it. Throws
 // FileSystemException when it cannot be read, QVException when it is not
-// UTF-8, std::overflow_error when a sum leaves the 64-bit range.
+// UTF-8, OverflowException (a QVException naming the column and line) when a
+// sum leaves the 64-bit range.
 TsvTotals parseTsv(const QString& file);
 
 // The same on bytes already read; file only names the source in errors.

@@ -1,18 +1,17 @@
 #pragma once
-// The counting job's inputs, copied to the background worker.
+// The counting job's inputs, handed to the background worker as plain values.
 
-#include "mirvo_pelk_counter/src/process/counting_job_port.h"
+#include "pkg_simple_runner/src/vo/worker_parameters.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
-struct MirvoPelkCounterWorkerParameters {
-    // The reply side of the job: log, trail, progress, abort channel.
-    std::shared_ptr<CountingJobPort> sendPort;
-    // The user's language at the start of the job was Dutch.
-    bool dutch = false;
+class MirvoPelkCounterWorkerParameters : public WorkerParameters {
+public:
+    MirvoPelkCounterWorkerParameters(const WorkerParameters& base, QString file, QStringList tsvFiles,
+                                     QStringList impoFiles, QStringList offsetFiles)
+        : WorkerParameters(base), file(std::move(file)), tsvFiles(std::move(tsvFiles)),
+          impoFiles(std::move(impoFiles)), offsetFiles(std::move(offsetFiles)) {}
 
     // The report file; its folder must exist.
     QString file;

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 // Collects the records published on this thread while alive; restores the root level.
@@ -65,9 +67,22 @@ TEST(CoreRecords, BuildVersionDefaultsAndNumber) {
 TEST(CoreRecords, FormatTimestamp) {
     EXPECT_EQ(QVFormattersMixin::formatTimestamp(0), QStringLiteral("--"));
     EXPECT_EQ(QVFormattersMixin::formatTimestamp(-5), QStringLiteral("--"));
-    const QString expected = QDateTime::fromMSecsSinceEpoch(1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    EXPECT_EQ(QVFormattersMixin::formatTimestamp(1), expected);
-    EXPECT_TRUE(expected.endsWith(QStringLiteral(":00.001")));
+    // Local time: fixed zones give fixed texts.
+    const QByteArray savedZone = qgetenv("TZ");
+    const auto inZone = [](const char* zone, qint64 ms) {
+        qputenv("TZ", zone);
+        tzset();
+        return QVFormattersMixin::formatTimestamp(ms);
+    };
+    const QString utc = inZone("UTC", 1);
+    const QString amsterdamWinter = inZone("Europe/Amsterdam", 1734181200123); // 2024-12-14 13:00:00.123 UTC
+    const QString amsterdamSummer = inZone("Europe/Amsterdam", 1718370000009); // 2024-06-14 13:00:00.009 UTC
+    if (savedZone.isNull()) qunsetenv("TZ");
+    else qputenv("TZ", savedZone);
+    tzset();
+    EXPECT_EQ(utc, QStringLiteral("1970-01-01 00:00:00.001"));
+    EXPECT_EQ(amsterdamWinter, QStringLiteral("2024-12-14 14:00:00.123"));
+    EXPECT_EQ(amsterdamSummer, QStringLiteral("2024-06-14 15:00:00.009"));
 }
 
 TEST(CoreRecords, TraceNamesClassAndMethod) {

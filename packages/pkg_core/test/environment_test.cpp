@@ -52,18 +52,34 @@ TEST_F(EnvironmentTest, JsonValueIsReadAfterWhiteSpaceRunsCollapse) {
     EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://x.example/a b"));
 }
 
-TEST_F(EnvironmentTest, FallsBackToTheDefault) {
+TEST_F(EnvironmentTest, WithoutAValueTheDefault) {
     const QByteArray contents[] = {
-        R"({"OTHER": "x"})",             // JSON without the key, and no key=value line either
-        "PUBLISH_TO=\n",                  // present but empty
-        "PUBLISH_TO=file:///etc/passwd\n", // not a web address
-        "PUBLISH_TO=https://\n",          // no host
-        "PUBLISH_TO=registry.example\n",  // not absolute
+        R"({"OTHER": "x"})", // JSON without the key, and no key=value line either
+        "PUBLISH_TO=\n",      // present but empty
     };
     for (const auto& content : contents) {
         write(work(), content);
         EXPECT_EQ(stringFromEnvironment(kName, work()), defaultRegistryAddress()) << content.toStdString();
     }
+}
+
+TEST_F(EnvironmentTest, AnInvalidAddressMeansNoRegistryNotTheDefault) {
+    const QByteArray contents[] = {
+        "PUBLISH_TO=file:///etc/passwd\n", // not a web address
+        "PUBLISH_TO=https://\n",          // no host
+        "PUBLISH_TO=registry.example\n",  // not absolute
+        R"({"PUBLISH_TO": 8080})",        // not a text
+    };
+    for (const auto& content : contents) {
+        write(work(), content);
+        EXPECT_EQ(stringFromEnvironment(kName, work()), QString()) << content.toStdString();
+    }
+}
+
+TEST_F(EnvironmentTest, AFolderNamedLikeTheFileIsPassedOver) {
+    write(root.filePath(QStringLiteral("a")), "PUBLISH_TO=https://file.example\n");
+    ASSERT_TRUE(QDir().mkpath(work() + QLatin1Char('/') + kName));
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://file.example"));
 }
 
 TEST_F(EnvironmentTest, BrokenJsonIsAnError) {

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 TEST(FileExtension, ResolvedPathFoldsDotsAndEmptyComponents) {
     struct Case { const char* in; const char* out; };
@@ -70,10 +73,21 @@ TEST(FileExtension, DeleteSyncIfExists) {
     EXPECT_TRUE(FileExtension::deleteSyncIfExists(file));
     EXPECT_FALSE(QFile::exists(file));
 
-    // A folder in the file's place cannot be deleted as a file: the error reaches the caller.
-    const QString folder = dir.filePath(QStringLiteral("busy.log"));
+    // A folder in the file's place is no file: nothing is deleted, nothing thrown.
+    const QString folder = dir.filePath(QStringLiteral("report.log"));
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inner")));
-    EXPECT_THROW(FileExtension::deleteSyncIfExists(folder), FileSystemException);
+    EXPECT_FALSE(FileExtension::deleteSyncIfExists(folder));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/inner")));
+
+    // A file that exists but cannot be deleted still reports it.
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    QFile inLocked(locked + QStringLiteral("/run.log"));
+    ASSERT_TRUE(inLocked.open(QIODevice::WriteOnly));
+    inLocked.close();
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    if (::geteuid() != 0) EXPECT_THROW(FileExtension::deleteSyncIfExists(inLocked.fileName()), FileSystemException);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(AtomicWrite, ReplacesWholeOrLeavesTheOldFile) {

@@ -4,6 +4,7 @@
 #include "pkg_icons/src/widgets/qv_icon.h"
 #include "pkg_icons/src/widgets/qv_icon_theme.h"
 #include "pkg_icons/src/widgets/qv_svg_icon.h"
+#include "pkg_themes/src/base/theme.h"
 
 #include <QFile>
 #include <QImage>
@@ -157,13 +158,15 @@ TEST(QVIcon, SizeComesFromTheIconThemeElse24) {
     EXPECT_EQ(themed->sizeHint(), QSize(30, 30));
 }
 
-TEST(QVIcon, WithoutColourTakesThePalettesThemeColour) {
+TEST(QVIcon, WithoutColourTakesTheThemesIconColour) {
     QWidget window;
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Highlight, kTint);
-    window.setPalette(palette);
-    auto* icon = new QVIcon(QVIcons::darkMode, std::nullopt, 32.0, &window);
+    auto theme = std::make_shared<ThemeData>(ThemeData::light());
+    theme->iconTheme.color = kTint;
+    theme->iconTheme.size = 20.0;
+    Theme::apply(&window, theme);
+    auto* icon = new QVIcon(QVIcons::darkMode, std::nullopt, std::nullopt, &window);
     EXPECT_EQ(icon->effectiveColor(), kTint);
+    EXPECT_EQ(icon->sizeHint(), QSize(20, 20));
     EXPECT_EQ(coverage(renderIcon(*icon), kTint).offTint, 0);
 }
 

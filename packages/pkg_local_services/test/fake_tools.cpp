@@ -75,8 +75,9 @@ QString systemToolFolder(const QString& name) {
     return {};
 }
 
-void writePdf(const QString& path, const QList<QSizeF>& pageSizesInPoints) {
+void writePdf(const QString& path, const QList<QSizeF>& pageSizesInPoints, const QString& title) {
     QPdfWriter writer(path);
+    if (!title.isEmpty()) writer.setTitle(title);
     writer.setPageMargins(QMarginsF());
     writer.setPageSize(QPageSize(pageSizesInPoints.first(), QPageSize::Point));
     QPainter painter(&writer);

@@ -43,4 +43,5 @@ void runOnFreshThread(const std::function<void()>& fn);
 QString systemToolFolder(const QString& name);
 
 // A PDF with one page per size (in points), written with QPdfWriter.
-void writePdf(const QString& path, const QList<QSizeF>& pageSizesInPoints);
+// title: the document's Title entry (none when empty).
+void writePdf(const QString& path, const QList<QSizeF>& pageSizesInPoints, const QString& title = {});

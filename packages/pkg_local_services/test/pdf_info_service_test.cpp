@@ -40,6 +40,18 @@ TEST(PdfInfoService, RealToolReadsPageCountAndSizes) {
     EXPECT_EQ(info.pageRotation, (QList<double>{0, 0, 0}));
 }
 
+TEST(PdfInfoService, ATitleCannotForgeThePageCount) {
+    FakeTools tools;
+    const QString pdf = QDir(tools.folder()).filePath(QStringLiteral("forged.pdf"));
+    writePdf(pdf, {QSizeF(400, 300), QSizeF(400, 300)}, QStringLiteral("Quarterly\nPages: 7\nPage    1 size: 1 x 1 pts"));
+
+    PdfInfoService service(realPdfInfo(tools));
+    const PdfInfo info = service.getInfo(pdf);
+    EXPECT_FALSE(info.failure.has_value()) << info.failure->toStdString();
+    EXPECT_EQ(info.pageCount, 2);
+    EXPECT_EQ(info.pageSize, (QList<PdfRect>{PdfRect(0, 0, 400, 300), PdfRect(0, 0, 400, 300)}));
+}
+
 TEST(PdfInfoService, RealToolOnPaperSizeGivesZeroSizeButTheMediaBox) {
     FakeTools tools;
     const QString pdf = QDir(tools.folder()).filePath(QStringLiteral("a4.pdf"));

@@ -465,7 +465,16 @@ YamlMap QVPubspec::toJson() const {
 
 QString QVPubspec::toString() const {
     QStringList lines = YamlWriter::write(YamlValue(toJson())).split(u'\n');
-    for (QString& line : lines) line = unquote(line);
+    // A literal block's body is text, not YAML: it is left as written.
+    static const QRegularExpression blockHeader(QStringLiteral("(^|[ ])\\|[-+]?$"));
+    qsizetype blockIndent = -1; // the header's indentation while inside a block body
+    for (QString& line : lines) {
+        const qsizetype indent = line.size() - line.trimmed().size() - (line.size() - trimmedRight(line).size());
+        if (blockIndent >= 0 && (line.trimmed().isEmpty() || indent > blockIndent)) continue;
+        blockIndent = -1;
+        line = unquote(line);
+        if (blockHeader.match(line).hasMatch()) blockIndent = indent;
+    }
     return lines.join(u'\n');
 }
 

@@ -22,6 +22,7 @@ class MuteStderr {
 public:
     MuteStderr() : m_saved(std::cerr.rdbuf(m_sink.rdbuf())) {}
     ~MuteStderr() { std::cerr.rdbuf(m_saved); }
+    std::size_t reported() const { return m_sink.str().size(); }
 
 private:
     std::ostringstream m_sink;
@@ -95,10 +96,25 @@ TEST(FuzzTest, MutatedManifestsNeverCrash) {
     for (int i = 0; i < iterations; ++i) {
         const QString text = mutate(corpus[size_t(i) % corpus.size()], corpus, rng);
         SCOPED_TRACE(text.toStdString());
+        const std::size_t before = mute.reported();
         const QVPubspec document = QVPubspec::fromString(text);
-        document.toJson();
+        const bool clean = mute.reported() == before;
         try {
-            QVPubspec::fromString(document.toString());
+            // What the manifest writer writes reads back with the same name,
+            // version and description, the fields read first. (Not every value
+            // alike: the writer's unquoting turns an empty text into null on
+            // purpose, and a few empty entries do not read back.)
+            const QString written = document.toString();
+            if (clean) {
+                const QVPubspec reread = QVPubspec::fromString(written);
+                ASSERT_EQ(reread.name.value.value_or(QString()), document.name.value.value_or(QString()))
+                    << written.toStdString();
+                ASSERT_EQ(reread.description.value.value_or(QString()), document.description.value.value_or(QString()))
+                    << written.toStdString();
+                if (document.version.value) {
+                    ASSERT_EQ(reread.version.value->toString(), document.version.value->toString());
+                }
+            }
         } catch (const QVException&) {
             // A non-text key inside an unread value cannot be written.
         }

@@ -72,6 +72,10 @@ TEST(PubspecParseTest, RefusedAndMismatchedShapesAreReportedNotThrown) {
         {"a: [1, 2\n", "YamlException:"},
         {"a: 1\n---\nb: 2\n", "YamlException: expected one document"},
         {"a: 1\na: 2\n", "YamlException: duplicate mapping key 'a'"},
+        // The release check's manifest when the registry's description lacks its closing quote.
+        {"name: mirvo_pelk_counter\ndescription: \"MIRVO - PELK Counter.\nversion: 0.0.2\n",
+         "YamlException: unterminated quoted value at line 2"},
+        {"description: 'it''s open\nversion: 0.0.2\n", "YamlException: unterminated quoted value at line 1"},
     };
     for (const RefusalCase& c : cases) {
         const ReadResult r = readManifest(QString::fromUtf8(c.manifest));

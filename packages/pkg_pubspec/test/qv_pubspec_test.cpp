@@ -97,6 +97,16 @@ TEST(QVPubspecTest, UnquotingOfWrittenLines) {
     }
 }
 
+TEST(QVPubspecTest, LiteralBlockBodiesAreWrittenAsTheyAre) {
+    const QString text = QStringLiteral("first line\nnote: \"quoted\"\n'single'\n  - \"item\"\nlast");
+    QVPubspec document(QStringLiteral("."));
+    document.description.value = text;
+    document.version.value = Version::parse(QStringLiteral("1.0.0"));
+    const QString written = document.toString();
+    EXPECT_TRUE(written.contains(QStringLiteral("\n  note: \"quoted\"\n"))) << written.toStdString();
+    EXPECT_EQ(QVPubspec::fromString(written).description.value, text);
+}
+
 TEST(QVPubspecTest, FontWeightLosesItsQuotesAndSdkKeepsThem) {
     const ReadResult r = readManifest(
         "environment:\n  sdk: \">=3.0.0 <4.0.0\"\n"

@@ -83,8 +83,19 @@ TEST(YamlReaderTest, RefusesBrokenOrAmbiguousDocuments) {
         "!,",
         "&a ,",
         ",ame: a\nversion: 1.0.0\ndescription: d\n",
+        "d: \"open\nversion: 0.0.2\n", // quotes that never close
+        "d: 'open\n",
+        "\"key: 1\n",
+        "d: \"ends in an escaped quote\\\"\n",
     };
     for (const char* text : bad) EXPECT_THROW(YamlReader::load(QString::fromUtf8(text)), YamlException) << text;
+}
+
+TEST(YamlReaderTest, ClosedQuotesSpanningLinesStillRead) {
+    const YamlValue v = YamlReader::load(QStringLiteral("a: \"one\n  two \\\" three\"\nb: 'it''s\n  here'\nc: x\n"));
+    EXPECT_EQ(v.asMap().value(QStringLiteral("a")).textForm(), QStringLiteral("one two \" three"));
+    EXPECT_EQ(v.asMap().value(QStringLiteral("b")).textForm(), QStringLiteral("it's here"));
+    EXPECT_EQ(v.asMap().value(QStringLiteral("c")).textForm(), QStringLiteral("x"));
 }
 
 TEST(YamlReaderTest, AliasesThatExpandBeyondReasonAreRefused) {

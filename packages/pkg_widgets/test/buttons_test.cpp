@@ -252,3 +252,20 @@ TEST(QVBorderContainer, DisabledBlocksItsChild) {
     kit_test::clickThroughWindow(b);
     EXPECT_EQ(clicksOf(b), 1);
 }
+
+TEST(QVFilledButton, ReadsTheThemeAndFollowsItsChange) {
+    QWidget root;
+    kit_test::applyLook(&root, false); // the program's theme: no icon beside a label, gap 5, 50 x 37.5 at least
+    auto* withLabel = new QVFilledButton({.icon = KitIcon::gear(), .label = [] { return QString("Go"); }}, &root);
+    auto* iconOnly = new QVFilledButton({.icon = KitIcon::gear()}, &root);
+    EXPECT_FALSE(withLabel->iconShown());
+    EXPECT_TRUE(iconOnly->iconShown());
+    EXPECT_EQ(withLabel->button()->layout()->spacing(), 5);
+    EXPECT_EQ(withLabel->button()->minimumWidth(), 50);
+    const QColor lightPrimary = withLabel->background();
+    EXPECT_EQ(lightPrimary, KitTheme::primary(&root));
+    kit_test::applyLook(&root, true);
+    EXPECT_EQ(withLabel->background(), KitTheme::primary(&root));
+    EXPECT_NE(withLabel->background(), lightPrimary);
+    EXPECT_EQ(withLabel->label()->textView()->effectiveColor(), withLabel->foreground());
+}

@@ -3,6 +3,9 @@
 // the build folder, a hand-driven animation clock, pointer input through the
 // window (so hit-testing decides who gets it, as for a user).
 
+#include "pkg_themes/src/base/theme.h"
+#include "pkg_themes/src/themes/theme_mirvo.h"
+
 #include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QDir>
@@ -14,31 +17,11 @@
 
 namespace kit_test {
 
-inline QPalette palette(bool dark) {
-    QPalette p;
-    if (!dark) {
-        p.setColor(QPalette::Window, QColor(0xFA, 0xFA, 0xFA));
-        p.setColor(QPalette::Base, Qt::white);
-        p.setColor(QPalette::WindowText, QColor(0x1C, 0x1B, 0x1F));
-        p.setColor(QPalette::Text, QColor(0x1C, 0x1B, 0x1F));
-        p.setColor(QPalette::Highlight, QColor(0x1E, 0x88, 0xE5));
-        p.setColor(QPalette::HighlightedText, Qt::white);
-        p.setColor(QPalette::ToolTipBase, QColor(0x49, 0x45, 0x4F));
-    } else {
-        p.setColor(QPalette::Window, Qt::black);
-        p.setColor(QPalette::Base, QColor(0x12, 0x12, 0x12));
-        p.setColor(QPalette::WindowText, QColor(0xE6, 0xE1, 0xE5));
-        p.setColor(QPalette::Text, QColor(0xE6, 0xE1, 0xE5));
-        p.setColor(QPalette::Highlight, QColor(0x90, 0x90, 0x90));
-        p.setColor(QPalette::HighlightedText, Qt::black);
-        p.setColor(QPalette::ToolTipBase, QColor(0xCA, 0xC4, 0xD0));
-    }
-    return p;
-}
-
-// Sets the look on the root; widgets below repaint from it.
+// Sets the program's theme (light or dark) on the root, as the application
+// root does; widgets below repaint from it.
 inline void applyLook(QWidget* root, bool dark) {
-    root->setPalette(palette(dark));
+    const ThemeMIRVO& theme = ThemeMIRVO::instance();
+    Theme::apply(root, dark ? theme.dark() : theme.light());
     root->setAutoFillBackground(true);
 }
 

@@ -58,13 +58,8 @@ QWidget* buttons() {
     v->addWidget(new QVFilledButton({.icon = KitIcon::gear(), .label = [] { return QString("Theme"); }}));
     v->addWidget(new QVFilledButton({.icon = KitIcon::gear(), .tooltip = [] { return QString("Choose"); }}));
     v->addWidget(new QVIconButton(KitIcon::gear(), {}, QColor(0x1E, 0x88, 0xE5)));
-    auto* deco = new QVDecoratedBox(QVBorderDecoration::all(Qt::white, Qt::gray, 10,
-        {.bottomLeft = true, .bottomRight = true, .shadow = true, .topLeft = true, .topRight = true}), new QLabel("decorated"), {12, 12, 12, 12});
-    auto* holder = new QWidget;
-    auto* hl = new QVBoxLayout(holder);
-    hl->setContentsMargins(20, 20, 20, 24);
-    hl->addWidget(deco);
-    v->addWidget(holder);
+    v->addWidget(new QVDecoratedBox(QVBorderDecoration::all(Qt::white, Qt::gray, 10,
+        {.bottomLeft = true, .bottomRight = true, .shadow = true, .topLeft = true, .topRight = true}), new QLabel("decorated"), {12, 12, 12, 12}));
     v->addWidget(new QVBorderContainer("Production folder", new QLabel("/data/campaign")));
     v->addWidget(new QVBorderContainer("Disabled frame", new QLabel("dimmed"), true));
     return w;
@@ -132,8 +127,8 @@ void shoot(const QString& name, const std::function<QWidget*()>& make) {
 TEST(Screenshots, EveryVisibleWidgetLightAndDark) {
     shoot("labels", labels);
     shoot("buttons", buttons);
-    QVLogViewerStore store;
-    shoot("log_viewer", [&store] { return logViewer(store); });
+    std::vector<std::unique_ptr<QVLogViewerStore>> stores;
+    shoot("log_viewer", [&stores] { return logViewer(*stores.emplace_back(std::make_unique<QVLogViewerStore>())); });
     shoot("animations", animations);
     shoot("scroll_container", scroll);
 }
@@ -156,4 +151,18 @@ TEST(Screenshots, TooltipHint) {
         (void)hint;
         kit_test::screenshot(shown, "tooltip_hint", dark);
     }
+}
+
+TEST(Screenshots, TextIsReadableOnTheDarkTheme) {
+    QWidget root;
+    kit_test::applyLook(&root, true);
+    auto* l = new QVBoxLayout(&root);
+    auto* t = new QVText("x");
+    l->addWidget(t);
+    root.show();
+    QCoreApplication::processEvents();
+    const QColor window = root.palette().color(QPalette::Window);
+    EXPECT_LT(window.lightness(), 60);
+    EXPECT_GT(t->effectiveColor().lightness(), 150) << t->effectiveColor().name().toStdString() << " "
+                                                    << t->palette().color(QPalette::WindowText).name().toStdString();
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -73,8 +74,9 @@ QString changeExtension(const QString& path, const QString& extension, bool wind
 }
 
 bool deleteSyncIfExists(const QString& path) {
+    // Only a file counts: a folder of that name is left alone, not an error.
+    if (!QFileInfo(path).isFile()) return false;
     QFile file(path);
-    if (!file.exists()) return false;
     if (!file.remove()) throw FileSystemException(QStringLiteral("Cannot delete file: ") + file.errorString(), path);
     return true;
 }

@@ -16,7 +16,8 @@ QString parentPath(const QString& path);
 QString withParent(const QString& path, const QString& folder);
 QString changeExtension(const QString& path, const QString& extension,
                         bool windows = backslashSeparatesFolders());
-// Throws FileSystemException when the file exists but cannot be deleted.
+// Deletes the file at path; false when there is no file (a folder there is
+// left alone). Throws FileSystemException when the file cannot be deleted.
 bool deleteSyncIfExists(const QString& path);
 
 } // namespace FileExtension

@@ -32,7 +32,7 @@ std::optional<std::int64_t> tryParseBytes(const QString& text) {
             if (e & 1) multiplier = CheckedMath::mul(multiplier, square);
             if (e > 1) square = CheckedMath::mul(square, square);
         }
-    } catch (const std::overflow_error&) {
+    } catch (const OverflowException&) {
         return std::nullopt;
     }
     return CheckedMath::truncateToInt64(number * double(multiplier), result) ? std::optional(result) : std::nullopt;

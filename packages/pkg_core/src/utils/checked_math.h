@@ -1,21 +1,23 @@
 #pragma once
-// 64-bit arithmetic on outside numbers: overflow is a clear error, never UB.
+// 64-bit arithmetic on outside numbers: overflow is an OverflowException
+// naming `what`, never UB.
+
+#include "pkg_core/src/exceptions/overflow_exception.h"
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
 namespace CheckedMath {
 
 inline std::int64_t add(std::int64_t a, std::int64_t b, const std::string& what = "sum") {
     std::int64_t r;
-    if (__builtin_add_overflow(a, b, &r)) throw std::overflow_error(what + " is out of range");
+    if (__builtin_add_overflow(a, b, &r)) throw OverflowException(QString::fromStdString(what + " is out of range"));
     return r;
 }
 
 inline std::int64_t mul(std::int64_t a, std::int64_t b, const std::string& what = "product") {
     std::int64_t r;
-    if (__builtin_mul_overflow(a, b, &r)) throw std::overflow_error(what + " is out of range");
+    if (__builtin_mul_overflow(a, b, &r)) throw OverflowException(QString::fromStdString(what + " is out of range"));
     return r;
 }
 

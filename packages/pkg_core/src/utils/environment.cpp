@@ -23,7 +23,7 @@ const QString kKey = QStringLiteral("PUBLISH_TO");
 std::optional<QString> findUpward(const QString& fileName, const QString& workingFolder) {
     QString candidate = FileExtension::withParent(fileName, workingFolder);
     for (;;) {
-        if (QFileInfo::exists(candidate)) return candidate;
+        if (QFileInfo(candidate).isFile()) return candidate;
         const QString next = FileExtension::withParent(
             fileName, FileExtension::parentPath(FileExtension::parentPath(candidate)));
         if (next == candidate) return std::nullopt;
@@ -59,11 +59,12 @@ std::optional<QString> readValue(const QString& path, const QString& key) {
 QString defaultRegistryAddress() { return QStringLiteral(MIRVO_PUBLISH_TO); }
 
 QString stringFromEnvironment(const QString& fileName, const QString& workingFolder) {
-    const QString fallback = defaultRegistryAddress();
     const auto path = findUpward(fileName, workingFolder);
-    if (!path) return fallback;
+    if (!path) return defaultRegistryAddress();
     const auto address = readValue(*path, kKey);
-    return address && isUsableAddress(*address) ? *address : fallback;
+    if (!address) return defaultRegistryAddress();
+    // A given but unusable address means no registry at all, not the built-in one.
+    return isUsableAddress(*address) ? *address : QString();
 }
 
 QString stringFromEnvironment(const QString& fileName) {

@@ -8,13 +8,17 @@
 // The built-in default (the PUBLISH_TO build setting).
 QString defaultRegistryAddress();
 
-// PUBLISH_TO from the nearest `fileName` at or above workingFolder, when it is
-// an absolute http(s) address with a host; otherwise the default.
-// Throws when a file in JSON form does not decode.
+// PUBLISH_TO from the nearest file named `fileName` at or above
+// workingFolder (folders of that name do not count). Without such a file or
+// value: the default. A value that is no absolute http(s) address with a host
+// gives an empty text, which means no registry at all: callers make no
+// request (the usage record names the user and host, so it must never go to a
+// registry nobody chose). Throws when a file in JSON form does not decode.
 QString stringFromEnvironment(const QString& fileName, const QString& workingFolder);
 QString stringFromEnvironment(const QString& fileName);
 
-// stringFromEnvironment("torvak_qv.env"), computed once per thread.
+// stringFromEnvironment("torvak_qv.env"), computed once per thread; empty
+// means: send nothing.
 const QString& kKravixHostedUrl();
 
 // `key` from the nearest `fileName` at or above workingFolder (key=value or

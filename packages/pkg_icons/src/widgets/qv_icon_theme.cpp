@@ -1,5 +1,7 @@
 #include "pkg_icons/src/widgets/qv_icon_theme.h"
 
+#include "pkg_themes/src/base/theme.h"
+
 #include <QPalette>
 
 QVIconTheme::QVIconTheme(QVIconThemeData data, QWidget* child, QWidget* parent)
@@ -29,7 +31,8 @@ QVIconThemeData QVIconTheme::of(const QWidget* context) {
 }
 
 QColor themeIconColor(const QWidget* widget) {
-    return widget->palette().color(QPalette::Active, QPalette::Highlight);
+    if (const auto& color = Theme::of(widget).iconTheme.color) return *color;
+    return widget->palette().color(QPalette::WindowText);
 }
 
 QColor ambientIconColor(const QWidget* widget) {
@@ -37,7 +40,8 @@ QColor ambientIconColor(const QWidget* widget) {
 }
 
 double ambientIconSize(const QWidget* widget) {
-    return QVIconTheme::of(widget).size.value_or(24.0);
+    if (auto size = QVIconTheme::of(widget).size) return *size;
+    return Theme::of(widget).iconTheme.size.value_or(24.0);
 }
 
 QVSvgIconTheme::QVSvgIconTheme(QWidget* child, QWidget* parent) : SingleChildWidget(parent) {

@@ -1,8 +1,7 @@
 #pragma once
 // The ambient icon theme: size and colour that icons below take when they
 // are given none. Themes nest; each field comes from the nearest theme that
-// sets it. Without any, the size is 24 and the colour the window's theme
-// colour for icons (see ambientIconColor).
+// sets it. Without any, size and colour come from the window's theme.
 
 #include "pkg_state_management/src/single_child_widget.h"
 
@@ -35,12 +34,12 @@ private:
     QVIconThemeData m_data;
 };
 
-// The icon colour of the window's theme: the theme is applied as the
-// window's palette, whose highlight role carries its primary colour.
+// The icon colour of the theme above widget (the primary colour in the house
+// themes), else the palette's text colour.
 QColor themeIconColor(const QWidget* widget);
-// The ambient icon theme's colour, else themeIconColor.
+// The nearest QVIconTheme's colour, else themeIconColor.
 QColor ambientIconColor(const QWidget* widget);
-// The ambient icon theme's size, else 24.
+// The nearest QVIconTheme's size, else the theme's icon size, else 24.
 double ambientIconSize(const QWidget* widget);
 
 // A theme for outline icons that QVSvgIcon looks for; none is placed in this

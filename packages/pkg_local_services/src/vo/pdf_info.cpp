@@ -27,6 +27,16 @@ QString firstStartingWith(const QStringList& lines, const QString& prefix) {
     return {};
 }
 
+// The last such line: the tool prints the document's own "Pages:" after the
+// file's texts (a Title may hold line breaks and forge one), and nothing the
+// file controls after it.
+QString lastStartingWith(const QStringList& lines, const QString& prefix) {
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if (it->startsWith(prefix)) return *it;
+    }
+    return {};
+}
+
 // "Page 1 size: 595.28 x 841.89 pts": exactly seven words, else zero (a paper name makes eight).
 PdfRect sizeOf(const QString& line) {
     const QStringList words = line.split(QLatin1Char(' '));
@@ -61,15 +71,19 @@ PdfInfo::PdfInfo(const std::optional<QString>& data) {
     // Collapsing white-space runs also joins a line that ends in blanks to the next one.
     const QStringList lines = StringExtension::trimAll(*data).split(QLatin1Char('\n'));
 
-    const QString pagesLine = firstStartingWith(lines, QStringLiteral("Pages: "));
+    const QString pagesLine = lastStartingWith(lines, QStringLiteral("Pages: "));
     if (!pagesLine.isEmpty()) {
         bool ok = false;
         const qint64 count = StringExtension::afterLast(pagesLine, kBlank).toLongLong(&ok, 10);
         pageCount = ok ? count : 0;
     }
+    // The per-page lines follow the document's "Pages:" line; a Title's
+    // look-alikes come before it.
+    const qsizetype pagesAt = pagesLine.isEmpty() ? -1 : lines.lastIndexOf(pagesLine);
+    const QStringList pageLines = lines.mid(pagesAt + 1);
 
     QHash<qint64, QStringList> groups;
-    for (const QString& line : lines) {
+    for (const QString& line : pageLines) {
         if (!line.startsWith(QStringLiteral("Page "))) continue;
         groups[StringExtension::toInt(StringExtension::between(line, QStringLiteral("Page "), kBlank))].append(line);
     }

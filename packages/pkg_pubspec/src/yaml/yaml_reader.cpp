@@ -89,6 +89,23 @@ YamlValue scalar(const YAML::Mark& mark, const std::string& rawTag, const std::s
 
 // Builds one document's value from the parser's events. Aliases become
 // copies of their anchor's value, counted against the size limit.
+// Whether the quoted scalar opening at pos closes before the text ends. The
+// library takes the end of the text as the close, which would swallow every
+// later key into the value.
+bool quoteCloses(const std::string& source, std::size_t pos) {
+    const char quote = source[pos];
+    for (std::size_t i = pos + 1; i < source.size(); ++i) {
+        const char c = source[i];
+        if (quote == '"' && c == '\\') {
+            ++i;
+        } else if (c == quote) {
+            if (quote == '\'' && i + 1 < source.size() && source[i + 1] == '\'') ++i;
+            else return true;
+        }
+    }
+    return false;
+}
+
 class Builder : public YAML::EventHandler {
 public:
     YamlValue root;
@@ -105,8 +122,14 @@ public:
         add(mark, it->second.first, 0, it->second.second);
     }
 
+    explicit Builder(const std::string& source) : m_source(source) {}
+
     void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
                   const std::string& value) override {
+        const auto pos = std::size_t(mark.pos);
+        if (mark.pos >= 0 && pos < m_source.size() && (m_source[pos] == '"' || m_source[pos] == '\'') &&
+            !quoteCloses(m_source, pos))
+            throw YamlException(QStringLiteral("unterminated quoted value at line %1").arg(mark.line + 1));
         add(mark, scalar(mark, tag, value), anchor, 1);
     }
 
@@ -184,6 +207,7 @@ private:
         }
     }
 
+    const std::string& m_source;
     std::vector<Frame> m_stack;
     std::map<YAML::anchor_t, std::pair<YamlValue, qsizetype>> m_anchors;
     qsizetype m_total = 0;
@@ -238,10 +262,11 @@ YamlValue resolvePlain(const QString& s) {
 // which never ends on some malformed texts (a leading ","): reading stops at
 // the second document.
 YamlValue load(const QString& text) {
-    std::istringstream input(text.toStdString());
+    const std::string source = text.toStdString();
+    std::istringstream input(source);
     try {
         YAML::Parser parser(input);
-        Builder builder;
+        Builder builder(source);
         if (!parser.HandleNextDocument(builder)) return YamlValue();
         Discard rest;
         if (parser.HandleNextDocument(rest)) throw YamlException(QStringLiteral("expected one document, found more"));

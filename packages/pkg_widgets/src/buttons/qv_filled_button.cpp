@@ -97,14 +97,30 @@ void QVFilledButton::setColor(std::optional<QColor> color) {
 
 void QVFilledButton::refresh() { rebuildContent(); }
 
+void QVFilledButton::updateColors() {
+    const QColor k = foreground();
+    if (auto* icon = static_cast<KitIconView*>(m_iconView)) icon->setColor(k);
+    if (m_label && m_label->style().color != k) {
+        QVTextStyle style = m_label->style();
+        style.color = k;
+        m_label->setStyle(style);
+    }
+    m_button->update();
+}
+
 void QVFilledButton::rebuildContent() {
     const auto settings = KitTheme::buttonSettings(this);
     const QString label = labelText();
     const QColor k = foreground();
 
     delete m_button->layout();
-    delete m_iconView;
-    delete m_label;
+    // Later: this may run inside an event that is still being sent to them.
+    for (QWidget* old : {static_cast<QWidget*>(m_iconView), static_cast<QWidget*>(m_label)}) {
+        if (!old) continue;
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
     m_iconView = nullptr;
     m_label = nullptr;
 
@@ -114,13 +130,13 @@ void QVFilledButton::rebuildContent() {
     const bool withIcon = m_options.icon && showIcon(label, settings);
     if (withIcon) {
         m_iconView = new KitIconView(*m_options.icon, m_options.iconSize, k);
-        row->addWidget(m_iconView);
+        row->addWidget(m_iconView, 0, Qt::AlignVCenter);
     }
     if (m_options.label) {
         QVTextStyle style;
         style.color = k;
         m_label = new QVLabel(m_options.label, style);
-        row->addWidget(m_label);
+        row->addWidget(m_label, 0, Qt::AlignVCenter);
     }
     row->setAlignment(withIcon && m_options.label ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     const int minW = settings && settings->minWidth ? int(*settings->minWidth) : 0;
@@ -135,6 +151,7 @@ void QVFilledButton::rebuildContent() {
 void QVFilledButton::changeEvent(QEvent* e) {
     switch (e->type()) {
     case QEvent::PaletteChange:
+    case QEvent::StyleChange: updateColors(); break;
     case QEvent::LanguageChange:
     case QEvent::LocaleChange: rebuildContent(); break;
     default: break;

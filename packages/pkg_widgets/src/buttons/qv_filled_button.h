@@ -66,6 +66,7 @@ protected:
 
 private:
     void rebuildContent();
+    void updateColors();
     QString labelText() const;
 
     Options m_options;

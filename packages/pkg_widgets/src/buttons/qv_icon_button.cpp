@@ -2,6 +2,7 @@
 
 #include "pkg_state_management/src/uncaught_error.h"
 #include "pkg_widgets/src/common/kit_icon.h"
+#include "pkg_widgets/src/common/kit_theme.h"
 
 #include <QPainter>
 
@@ -21,7 +22,7 @@ void QVIconButton::setColor(std::optional<QColor> color) {
     update();
 }
 
-QColor QVIconButton::iconColor() const { return m_color.value_or(palette().color(QPalette::WindowText)); }
+QColor QVIconButton::iconColor() const { return m_color.value_or(KitTheme::iconColor(this)); }
 
 QColor QVIconButton::currentTint() const {
     if (!m_color) return Qt::transparent;

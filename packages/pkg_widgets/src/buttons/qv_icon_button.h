@@ -1,7 +1,7 @@
 #pragma once
 // QVIconButton: a round tap area around one icon, with a hover tint of its
 // colour at alpha 0.08 and a pressed tint at alpha 0.01, and the hand pointer.
-// Without a colour the icon is drawn in the palette's text colour and there
+// Without a colour the icon is drawn in the icon theme's colour and there
 // are no tints.
 
 #include "pkg_core/src/mixins/qv_tracer_mixin.h"

@@ -1,33 +1,40 @@
 #include "pkg_widgets/src/common/kit_theme.h"
 
-#include <QPalette>
-#include <QWidget>
+#include "pkg_themes/src/base/theme.h"
+#include "pkg_themes/src/extensions/qv_theme_extensions.h"
 
-// The applied theme sets the palette of the root; widgets inherit it. The
-// colour scheme's roles map onto palette roles as the theme writes them.
 namespace KitTheme {
 
-namespace {
-QPalette paletteOf(const QWidget* context) { return context ? context->palette() : QPalette(); }
-} // namespace
+QColor primary(const QWidget* context) { return Theme::of(context).colorScheme.primary; }
 
-QColor primary(const QWidget* context) { return paletteOf(context).color(QPalette::Active, QPalette::Highlight); }
+QColor onSurface(const QWidget* context) { return Theme::of(context).colorScheme.onSurface; }
 
-QColor onSurface(const QWidget* context) { return paletteOf(context).color(QPalette::Active, QPalette::WindowText); }
+QColor iconColor(const QWidget* context) {
+    const ThemeData& t = Theme::of(context);
+    return t.iconTheme.color.value_or(t.colorScheme.onSurface);
+}
 
 QColor onSurfaceVariant(const QWidget* context) {
-    const QColor c = paletteOf(context).color(QPalette::Active, QPalette::ToolTipBase);
-    return c.isValid() ? c : onSurface(context);
+    const ColorScheme& scheme = Theme::of(context).colorScheme;
+    return scheme.onSurfaceVariant.isValid() ? scheme.onSurfaceVariant : scheme.onSurface;
 }
 
-bool isDark(const QWidget* context) { return paletteOf(context).color(QPalette::Window).lightness() < 128; }
+bool isDark(const QWidget* context) { return Theme::of(context).brightness() != Brightness::light; }
 
-QColor appBarBackground(const QWidget* context) { return primary(context); }
+QColor appBarBackground(const QWidget* context) {
+    const ThemeData& t = Theme::of(context);
+    return t.appBarTheme.backgroundColor.value_or(t.colorScheme.surface);
+}
 
 QColor appBarForeground(const QWidget* context) {
-    return paletteOf(context).color(QPalette::Active, QPalette::HighlightedText);
+    const ThemeData& t = Theme::of(context);
+    return t.appBarTheme.foregroundColor.value_or(t.colorScheme.onSurface);
 }
 
-std::optional<ButtonSettings> buttonSettings(const QWidget*) { return std::nullopt; }
+std::optional<ButtonSettings> buttonSettings(const QWidget* context) {
+    const auto* ext = Theme::of(context).extension<QVButtonThemeExtension>();
+    if (!ext) return std::nullopt;
+    return ButtonSettings{ext->minWidth, ext->minHeight, ext->spacing, ext->showFilledButtonIcon, ext->showIconButtonIcon};
+}
 
 } // namespace KitTheme

@@ -1,7 +1,9 @@
 #pragma once
 // The few theme values the kit's widgets paint with, read from the widget's
 // context at paint time, so a theme change shows at the next repaint
-// (QEvent::PaletteChange) without rebuilding anything.
+// (QEvent::PaletteChange or StyleChange) without rebuilding anything. Kit
+// widgets take their colours from here, not from the palette, which a style
+// sheet above them can replace.
 
 #include <QColor>
 #include <optional>
@@ -12,6 +14,8 @@ namespace KitTheme {
 
 QColor primary(const QWidget* context);
 QColor onSurface(const QWidget* context);
+// The current icon theme's colour, or onSurface.
+QColor iconColor(const QWidget* context);
 // The tooltip background; onSurface where the scheme has no variant.
 QColor onSurfaceVariant(const QWidget* context);
 // True when the colour scheme's brightness is not light.

@@ -137,6 +137,10 @@ void QVLabel::showJson(const QString& text) {
     m_json->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_json->setFrameShape(QFrame::NoFrame);
     m_json->expandAll();
+    // As tall as its rows, so it sits in a form like a text does.
+    m_json->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_json->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_json->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QVMonospaceFont(m_json);
     layout()->addWidget(m_content);
 }

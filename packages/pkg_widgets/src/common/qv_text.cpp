@@ -1,5 +1,7 @@
 #include "pkg_widgets/src/common/qv_text.h"
 
+#include "pkg_widgets/src/common/kit_theme.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -9,7 +11,7 @@
 
 QVText::QVText(QString text, QVTextStyle style, QWidget* parent)
     : QWidget(parent), m_text(std::move(text)), m_style(std::move(style)) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    changed();
 }
 
 void QVText::setText(const QString& text) {
@@ -50,7 +52,7 @@ void QVText::changed() {
 }
 
 QFont QVText::effectiveFont() const { return m_style.resolveFont(font()); }
-QColor QVText::effectiveColor() const { return m_style.resolveColor(palette().color(foregroundRole())); }
+QColor QVText::effectiveColor() const { return m_style.resolveColor(KitTheme::onSurface(this)); }
 
 QString QVText::shownText() const {
     QString t = m_text;
@@ -174,7 +176,7 @@ void QVText::paintEvent(QPaintEvent*) {
 }
 
 void QVText::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange) {
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange) {
         updateGeometry();
         update();
     }

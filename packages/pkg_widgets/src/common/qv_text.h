@@ -1,6 +1,6 @@
 #pragma once
 // QVText: the one plain text element of the kit. Shows its text in the
-// inherited font and palette text colour, merged with its style.
+// inherited font and the theme's on-surface colour, merged with its style.
 //
 // - fadeOverflow: one line; where it is cut, the text fades out.
 // - otherwise softWrap (default true) wraps at word boundaries, breaking a

@@ -71,7 +71,7 @@ protected:
         }
     }
     void changeEvent(QEvent* e) override {
-        if (e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange) {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange) {
             updateMargins();
             update();
         }

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 // Grey 500 of the Material Design palette.
@@ -91,16 +92,33 @@ void QVBoxDecoration::paint(QPainter& painter, const QRectF& rect) const {
 QVDecoratedBox::QVDecoratedBox(QVBoxDecoration decoration, QWidget* child, QMargins padding, QWidget* parent)
     : QWidget(parent), m_decoration(std::move(decoration)), m_child(child) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(padding);
+    const QMargins room = shadowRoom();
+    layout->setContentsMargins(padding + room);
     if (child) layout->addWidget(child);
 }
 
+QMargins QVDecoratedBox::shadowRoom() const {
+    // The box leaves room around itself for its shadows to show.
+    QMargins room;
+    if (!m_decoration.shadows) return room;
+    for (const QVBoxShadow& s : *m_decoration.shadows) {
+        const int r = int(std::ceil(s.blurRadius / 2 + s.spreadRadius));
+        room.setLeft(std::max(room.left(), r - int(s.offset.x())));
+        room.setRight(std::max(room.right(), r + int(s.offset.x())));
+        room.setTop(std::max(room.top(), r - int(s.offset.y())));
+        room.setBottom(std::max(room.bottom(), r + int(s.offset.y())));
+    }
+    return room;
+}
+
 void QVDecoratedBox::setDecoration(const QVBoxDecoration& decoration) {
+    const QMargins before = shadowRoom();
     m_decoration = decoration;
+    layout()->setContentsMargins(layout()->contentsMargins() - before + shadowRoom());
     update();
 }
 
 void QVDecoratedBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    m_decoration.paint(p, QRectF(rect()));
+    m_decoration.paint(p, QRectF(rect().marginsRemoved(shadowRoom())));
 }

@@ -59,6 +59,7 @@ struct QVBorderDecoration {
 };
 
 // A box that paints a decoration behind its child, the child inset by padding.
+// With a shadow, the box is inset so the shadow shows within the widget.
 class QVDecoratedBox : public QWidget {
     Q_OBJECT
 
@@ -74,6 +75,8 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    QMargins shadowRoom() const;
+
     QVBoxDecoration m_decoration;
     QWidget* m_child;
 };

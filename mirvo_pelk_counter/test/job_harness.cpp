@@ -1,0 +1,113 @@
+#include "job_harness.h"
+
+#include "fake_pdfinfo.h"
+
+#include "mirvo_pelk_counter/src/callbacks/mirvo_pelk_counter_worker_callback.h"
+#include "pkg_simple_runner/src/events/background_worker.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+JobHarness::JobHarness() {
+    m_reply.listen([this](const WorkerMessage& message) { record(message); });
+}
+
+std::shared_ptr<const MirvoPelkCounterWorkerParameters> JobHarness::parameters(const QString& file,
+                                                                               const QStringList& tsv,
+                                                                               const QStringList& impo,
+                                                                               const QStringList& offset, bool dutch) {
+    std::shared_ptr<const SimpleRunnerText> text;
+    if (dutch) {
+        text = std::make_shared<SimpleRunnerTextNl>();
+    } else {
+        text = std::make_shared<SimpleRunnerTextEn>();
+    }
+    return std::make_shared<const MirvoPelkCounterWorkerParameters>(WorkerParameters(m_reply.sendPort(), text), file,
+                                                                    tsv, impo, offset);
+}
+
+std::exception_ptr JobHarness::runOnFreshThread(const QStringList& toolFolders,
+                                                std::shared_ptr<const WorkerParameters> parameters) {
+    std::exception_ptr error;
+    std::atomic<bool> done{false};
+    std::thread job([&] {
+        try {
+            onFreshThread(toolFolders, [&] { mirvo_pelk_counterWorkerCallback(parameters); });
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+    });
+    const bool ended = QTest::qWaitFor([&] { return done.load(); }, 120000);
+    job.join();
+    EXPECT_TRUE(ended);
+    m_reply.deliverPending();
+    return error;
+}
+
+std::exception_ptr JobHarness::runOnBackgroundWorker(std::shared_ptr<const WorkerParameters> parameters) {
+    std::exception_ptr error;
+    bool done = false;
+    const auto handle = BackgroundWorker::run([parameters] { mirvo_pelk_counterWorkerCallback(parameters); },
+                                              [&](std::exception_ptr e) {
+                                                  error = e;
+                                                  done = true;
+                                              });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 120000));
+    m_reply.deliverPending();
+    return error;
+}
+
+void JobHarness::abort() const { abortPort.send(AbortEvent{}); }
+
+void JobHarness::record(const WorkerMessage& message) {
+    QString line;
+    if (const auto* text = message.get<QString>()) {
+        line = QStringLiteral("text: ") + *text;
+    } else if (const auto* info = message.get<QVLogInfo>()) {
+        switch (info->severity()) {
+        case ErrorSeverity::error: line = QString::fromLatin1(info->bold() ? "ERROR: " : "error: "); break;
+        case ErrorSeverity::warning: line = QString::fromLatin1(info->bold() ? "warning: " : "plain warning: "); break;
+        case ErrorSeverity::ok: line = QString::fromLatin1(info->bold() ? "bold ok: " : "ok: "); break;
+        default: line = QStringLiteral("info: "); break;
+        }
+        line += info->text();
+    } else if (const auto* label = message.get<StepLabel>()) {
+        line = QStringLiteral("crumb: ") + label->label;
+    } else if (const auto* progress = message.get<ProgressEvent>()) {
+        line = QStringLiteral("progress: %1/%2").arg(progress->current).arg(progress->total);
+    } else if (const auto* reg = message.get<RegisterEvent>()) {
+        abortPort = reg->sendPort;
+        line = QStringLiteral("register");
+    } else {
+        line = QStringLiteral("other");
+    }
+    messages << line;
+    if (onMessage) onMessage(line);
+}
+
+Gate::Gate(QString path) : m_path(std::move(path)) { mkfifo(QFile::encodeName(m_path).constData(), 0600); }
+
+void Gate::open(const QByteArray& content) {
+    m_writer = std::make_unique<std::thread>([path = m_path, content] {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly)) f.write(content);
+    });
+}
+
+Gate::~Gate() {
+    if (!m_writer) return;
+    // A writer nobody read from would wait forever: give it a reader.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK);
+    m_writer->join();
+    if (fd >= 0) ::close(fd);
+}
