@@ -2,6 +2,9 @@
 
 #include "pkg_core/src/utils/environment.h"
 #include "pkg_state_management/src/qv_provider.h"
+#include "pkg_icons/src/widgets/qv_icon.h"
+#include "pkg_themes/src/base/theme.h"
+#include "pkg_themes/src/themes/theme_mirvo.h"
 #include "pkg_widgets/src/common/qv_build_version_text.h"
 #include "pkg_widgets/src/common/qv_kravix_page.h"
 #include "pkg_widgets/src/common/qv_licenses.h"
@@ -87,8 +90,12 @@ TEST(About, LicencePageListsTheRegisteredEntries) {
     for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
     EXPECT_EQ(names.value(0), QStringLiteral("MIRVO")); // the program's own entry first
     EXPECT_TRUE(names.contains(QStringLiteral("lucide-static")));
+    // Every shipped font and icon set with its licence text.
+    for (const char* shipped : {"RobotoMono", "react-native-vector-icons", "material-icons", "flag-icons"}) {
+        EXPECT_TRUE(names.contains(QLatin1String(shipped))) << shipped;
+    }
     EXPECT_EQ(page->findChild<QTextBrowser*>()->toPlainText(), QStringLiteral("Copyright 2026 Torvak B.V."));
-    list->setCurrentRow(int(names.indexOf(QStringLiteral("lucide-static"))));
+    list->setCurrentRow(int(names.lastIndexOf(QStringLiteral("lucide-static")))); // the source's entry comes last
     EXPECT_EQ(page->findChild<QTextBrowser*>()->toPlainText(), QStringLiteral("ISC License"));
     QVLicenses::reset();
 }
@@ -110,6 +117,17 @@ TEST(About, RegistryPageOpensThePackagePage) {
     lonely.tooltip()->showHint();
     EXPECT_EQ(lonely.tooltip()->hintText(), QUrl(kKravixHostedUrl()).host());
     lonely.tooltip()->hideHint();
+}
+
+TEST(About, RegistryIconColourFollowsTheTheme) {
+    QWidget root;
+    auto* page = new QVKravixPage(&root);
+    const auto& theme = ThemeMIRVO::instance();
+    Theme::apply(&root, theme.light());
+    EXPECT_EQ(page->findChild<QVIcon*>()->color(), theme.light()->colorScheme.primary);
+    Theme::apply(&root, theme.dark());
+    const auto dark = theme.dark();
+    EXPECT_EQ(page->findChild<QVIcon*>()->color(), dark->iconTheme.color.value_or(dark->colorScheme.onSurface));
 }
 
 TEST(About, BuildVersionLine) {

@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QWidget>
 
-class QLabel;
+class QVIcon;
 class QVTooltip;
 
 class QVKravixPage : public QWidget {
@@ -28,6 +28,6 @@ protected:
 private:
     void paintIcon();
 
-    QLabel* m_icon;
+    QVIcon* m_icon;
     QVTooltip* m_tooltip;
 };
