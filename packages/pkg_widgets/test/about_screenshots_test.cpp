@@ -6,7 +6,7 @@
 #include "pkg_themes/src/themes/theme_mirvo.h"
 #include "pkg_widgets/src/application/qv_failed_application.h"
 #include "pkg_widgets/src/common/qv_about.h"
-#include "pkg_widgets/src/common/qv_blink_text.h"
+#include "pkg_widgets/src/third_party/blinking_text/blink_text.h"
 #include "pkg_widgets/src/common/qv_build_version_text.h"
 #include "pkg_widgets/src/common/qv_kravix_page.h"
 #include "pkg_widgets/src/common/qv_kravix_version.h"
@@ -88,7 +88,7 @@ TEST(AboutScreenshots, FooterAboutBoxAndFailureWindow) {
             app.resize(900, 120);
             app.show();
             timers.advance(5s);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return line->findChild<QVBlinkText*>() != nullptr; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return line->findChild<BlinkText*>() != nullptr; }, 5000));
             save(&app, QStringLiteral("footer") + suffix);
 
             QDialog* box = root->findChild<QVAbout*>()->ON_Tap();

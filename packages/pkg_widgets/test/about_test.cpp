@@ -2,9 +2,14 @@
 
 #include "pkg_core/src/utils/environment.h"
 #include "pkg_state_management/src/qv_provider.h"
+#include "pkg_icons/src/widgets/qv_icon.h"
+#include "pkg_themes/src/base/theme.h"
+#include "pkg_themes/src/themes/theme_mirvo.h"
 #include "pkg_widgets/src/common/qv_build_version_text.h"
 #include "pkg_widgets/src/common/qv_kravix_page.h"
 #include "pkg_widgets/src/common/qv_licenses.h"
+#include "pkg_widgets/src/common/qv_text.h"
+#include "pkg_widgets/src/common/qv_tooltip.h"
 #include "pkg_widgets/src/common/qv_url_launcher.h"
 
 #include <QLabel>
@@ -37,9 +42,12 @@ QString labelText(QWidget* in, const char* name) { return in->findChild<QLabel*>
 TEST(About, HoverHintFollowsTheLanguage) {
     QVAbout about(QStringLiteral("MIRVO - PELK Dozivuvur Counter"));
     about.setLocale(QLocale(QStringLiteral("en_US")));
-    EXPECT_EQ(about.toolTip(), QStringLiteral("About MIRVO - PELK Dozivuvur Counter"));
+    about.tooltip()->showHint();
+    EXPECT_EQ(about.tooltip()->hintText(), QStringLiteral("About MIRVO - PELK Dozivuvur Counter"));
     about.setLocale(QLocale(QStringLiteral("nl_NL")));
-    EXPECT_EQ(about.toolTip(), QStringLiteral("Over MIRVO - PELK Dozivuvur Counter"));
+    about.tooltip()->showHint();
+    EXPECT_EQ(about.tooltip()->hintText(), QStringLiteral("Over MIRVO - PELK Dozivuvur Counter"));
+    about.tooltip()->hideHint();
 }
 
 TEST(About, AboutBoxShowsTheBuildRecord) {
@@ -82,8 +90,12 @@ TEST(About, LicencePageListsTheRegisteredEntries) {
     for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
     EXPECT_EQ(names.value(0), QStringLiteral("MIRVO")); // the program's own entry first
     EXPECT_TRUE(names.contains(QStringLiteral("lucide-static")));
+    // Every shipped font and icon set with its licence text.
+    for (const char* shipped : {"RobotoMono", "react-native-vector-icons", "material-icons", "flag-icons"}) {
+        EXPECT_TRUE(names.contains(QLatin1String(shipped))) << shipped;
+    }
     EXPECT_EQ(page->findChild<QTextBrowser*>()->toPlainText(), QStringLiteral("Copyright 2026 Torvak B.V."));
-    list->setCurrentRow(int(names.indexOf(QStringLiteral("lucide-static"))));
+    list->setCurrentRow(int(names.lastIndexOf(QStringLiteral("lucide-static")))); // the source's entry comes last
     EXPECT_EQ(page->findChild<QTextBrowser*>()->toPlainText(), QStringLiteral("ISC License"));
     QVLicenses::reset();
 }
@@ -102,13 +114,26 @@ TEST(About, RegistryPageOpensThePackagePage) {
     QVUrlLauncher::setOpener({});
     EXPECT_EQ(opened, std::vector<QUrl>({QUrl(kKravixHostedUrl() + "/packages/unknown"),
                                          QUrl(kKravixHostedUrl() + "/packages/mirvo_pelk_counter")}));
-    EXPECT_EQ(lonely.toolTip(), QUrl(kKravixHostedUrl()).host());
+    lonely.tooltip()->showHint();
+    EXPECT_EQ(lonely.tooltip()->hintText(), QUrl(kKravixHostedUrl()).host());
+    lonely.tooltip()->hideHint();
+}
+
+TEST(About, RegistryIconColourFollowsTheTheme) {
+    QWidget root;
+    auto* page = new QVKravixPage(&root);
+    const auto& theme = ThemeMIRVO::instance();
+    Theme::apply(&root, theme.light());
+    EXPECT_EQ(page->findChild<QVIcon*>()->color(), theme.light()->colorScheme.primary);
+    Theme::apply(&root, theme.dark());
+    const auto dark = theme.dark();
+    EXPECT_EQ(page->findChild<QVIcon*>()->color(), dark->iconTheme.color.value_or(dark->colorScheme.onSurface));
 }
 
 TEST(About, BuildVersionLine) {
     auto* text = new QVBuildVersionText;
     auto provider = provide(text);
-    EXPECT_EQ(labelText(text, "buildVersion"),
+    EXPECT_EQ(text->findChild<QVText*>(QStringLiteral("buildVersion"))->text(),
               QStringLiteral("Build 2026-03-26 - 11:13:04 \u2022 Revision 42618 \u2022 Version 0.0.1"));
 }
 

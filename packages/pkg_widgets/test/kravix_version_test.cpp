@@ -4,10 +4,11 @@
 #include "pkg_pubspec/src/enums/installer_type.h"
 #include "pkg_pubspec/src/qv_pubspec.h"
 #include "pkg_state_management/src/qv_provider.h"
-#include "pkg_widgets/src/common/qv_blink_text.h"
+#include "pkg_widgets/src/common/qv_tap_area.h"
+#include "pkg_widgets/src/common/qv_text.h"
+#include "pkg_widgets/src/third_party/blinking_text/blink_text.h"
 #include "pkg_widgets/src/common/qv_url_launcher.h"
 
-#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -58,15 +59,16 @@ TEST_F(KravixVersionTest, ShowsTheDownloadLinkFiveSecondsAfterPlacing) {
     timers.advance(4999ms);
     QTest::qWait(20);
     EXPECT_TRUE(registry.received.isEmpty());
-    EXPECT_EQ(element->findChild<QVBlinkText*>(), nullptr);
+    EXPECT_EQ(element->findChild<BlinkText*>(), nullptr);
 
     timers.advance(1ms);
     ASSERT_TRUE(QTest::qWaitFor([&] { return registry.received.size() == 3; }, 5000));
     EXPECT_EQ(registry.received.last(), QStringLiteral("PUT /api/record/p/0.0.1/anna/mac/macos"));
-    auto* link = element->findChild<QVBlinkText*>();
-    ASSERT_NE(link, nullptr);
-    EXPECT_EQ(link->text(), QStringLiteral("Download 0.0.2"));
-    EXPECT_EQ(element->findChild<QLabel*>(QStringLiteral("bullet"))->text(), QStringLiteral(" \u2022 "));
+    auto* blink = element->findChild<BlinkText*>();
+    ASSERT_NE(blink, nullptr);
+    EXPECT_EQ(element->downloadText(), QStringLiteral("Download 0.0.2"));
+    EXPECT_EQ(element->findChild<QVText*>(QStringLiteral("bullet"))->text(), QStringLiteral(" \u2022 "));
+    auto* link = element->findChild<QVTapArea*>(QStringLiteral("downloadLink"));
 
     std::vector<QUrl> opened;
     QVUrlLauncher::setOpener([&](const QUrl& url) {

@@ -5,6 +5,9 @@
 #include "pkg_state_management/src/qv_provider.h"
 #include "pkg_themes/src/base/theme.h"
 #include "pkg_widgets/src/common/qv_licenses.h"
+#include "pkg_widgets/src/common/qv_tap_area.h"
+#include "pkg_widgets/src/common/qv_tooltip.h"
+#include "pkg_widgets/src/l10n/pkg_widgets_text.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -12,7 +15,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -82,28 +84,16 @@ QWidget* heading(const QString& name, const QString& version, const QString& leg
 } // namespace
 
 QVAbout::QVAbout(QString title, QWidget* parent) : QWidget(parent), m_title(std::move(title)) {
-    m_logo = new QLabel(this);
-    m_logo->setPixmap(logo(22));
+    auto* logoImage = new QLabel;
+    logoImage->setPixmap(logo(22));
+    m_tooltip = new QVTooltip([this] { return hoverHint(); }, new QVTapArea(logoImage, [this] { ON_Tap(); }), this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_logo);
-    setCursor(Qt::PointingHandCursor);
-    setToolTip(hoverHint());
+    layout->addWidget(m_tooltip);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
 }
 
-QString QVAbout::hoverHint() const {
-    return (dutch(this) ? QStringLiteral("Over ") : QStringLiteral("About ")) + m_title;
-}
-
-void QVAbout::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange) setToolTip(hoverHint());
-    QWidget::changeEvent(event);
-}
-
-void QVAbout::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) ON_Tap();
-    QWidget::mouseReleaseEvent(event);
-}
+QString QVAbout::hoverHint() const { return PkgWidgetsText::of(this).about(m_title); }
 
 QString QVAbout::buildYear(const QString& buildText) {
     return buildText.split(u' ').value(1).split(u'-').value(0);

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
+class QVTooltip;
 
 inline const QString kLogoResource = QStringLiteral(":/packages/pkg_widgets/assets/icons/orbelt.png");
 
@@ -27,13 +27,11 @@ public:
     // "Build 2026-03-26 - 11:13:04" -> "2026".
     static QString buildYear(const QString& buildText);
 
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    QVTooltip* tooltip() const { return m_tooltip; }
 
 private:
     QString m_title;
-    QLabel* m_logo;
+    QVTooltip* m_tooltip;
 };
 
 // The about box: name, version line, logo, legal line, and the buttons

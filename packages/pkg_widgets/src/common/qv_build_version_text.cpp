@@ -1,9 +1,9 @@
 #include "pkg_widgets/src/common/qv_build_version_text.h"
 
 #include "pkg_widgets/src/common/qv_kravix_version.h"
+#include "pkg_widgets/src/common/qv_text.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 
 namespace {
 
@@ -13,17 +13,14 @@ QWidget* buildLine(QWidget*, QVBuildVersion& record, QWidget*) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* text = new QLabel(QVBuildVersionText::line(record), row);
+    QVTextStyle grey;
+    grey.color = QColor(0x9E, 0x9E, 0x9E);
+    grey.fontSize = 12;
+    auto* text = new QVText(QVBuildVersionText::line(record), grey, row);
     text->setObjectName(QStringLiteral("buildVersion"));
-    text->setTextFormat(Qt::PlainText);
-    QFont font = text->font();
-    font.setPixelSize(12);
-    text->setFont(font);
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x9E, 0x9E, 0x9E));
-    text->setPalette(palette);
-    layout->addWidget(text);
-    layout->addWidget(new QVKravixVersion(row));
+    text->setSoftWrap(false);
+    layout->addWidget(text, 0, Qt::AlignVCenter);
+    layout->addWidget(new QVKravixVersion(row), 0, Qt::AlignVCenter);
     return row;
 }
 

@@ -2,25 +2,27 @@
 
 #include "pkg_core/src/utils/environment.h"
 #include "pkg_core/src/vo/qv_build_version.h"
+#include "pkg_icons/src/widgets/qv_icon.h"
 #include "pkg_state_management/src/qv_provider.h"
 #include "pkg_themes/src/base/theme.h"
 #include "pkg_widgets/src/common/qv_release_check.h"
+#include "pkg_widgets/src/common/qv_tap_area.h"
+#include "pkg_widgets/src/common/qv_tooltip.h"
 #include "pkg_widgets/src/common/qv_url_launcher.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QUrl>
 
 QVKravixPage::QVKravixPage(QWidget* parent) : QWidget(parent) {
-    m_icon = new QLabel(this);
+    m_icon = new QVIcon(QVIcons::kravix, std::nullopt, 24);
+    // The registry's host name, the same in every language.
+    m_tooltip = new QVTooltip([] { return QUrl(kKravixHostedUrl()).host(); },
+                              new QVTapArea(m_icon, [this] { ON_Click(); }), this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_icon);
-    setCursor(Qt::PointingHandCursor);
-    setToolTip(QUrl(kKravixHostedUrl()).host());
+    layout->addWidget(m_tooltip);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     paintIcon();
 }
 
@@ -38,11 +40,6 @@ void QVKravixPage::ON_Click() {
     if (!url.isEmpty()) QVUrlLauncher::open(QUrl(url));
 }
 
-void QVKravixPage::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) ON_Click();
-    QWidget::mouseReleaseEvent(event);
-}
-
 void QVKravixPage::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) paintIcon();
     QWidget::changeEvent(event);
@@ -55,23 +52,4 @@ QColor QVKravixPage::iconColor() const {
     return theme.colorScheme.primary;
 }
 
-void QVKravixPage::paintIcon() {
-    const QColor color = iconColor();
-    const qreal ratio = devicePixelRatioF();
-    QPixmap pixmap(QSize(24, 24) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    // A parcel: a box with its lid line and a tape strip.
-    const QPolygonF top({{12, 3}, {21, 7.5}, {12, 12}, {3, 7.5}});
-    p.drawPolygon(top);
-    p.drawLine(QPointF(3, 7.5), QPointF(3, 16.5));
-    p.drawLine(QPointF(21, 7.5), QPointF(21, 16.5));
-    p.drawLine(QPointF(12, 12), QPointF(12, 21));
-    p.drawLine(QPointF(3, 16.5), QPointF(12, 21));
-    p.drawLine(QPointF(21, 16.5), QPointF(12, 21));
-    p.end();
-    m_icon->setPixmap(pixmap);
-}
+void QVKravixPage::paintIcon() { m_icon->setColor(iconColor()); }

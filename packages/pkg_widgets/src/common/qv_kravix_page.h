@@ -5,7 +5,8 @@
 #include <QColor>
 #include <QWidget>
 
-class QLabel;
+class QVIcon;
+class QVTooltip;
 
 class QVKravixPage : public QWidget {
     Q_OBJECT
@@ -19,12 +20,14 @@ public:
     void ON_Click();
     QColor iconColor() const;
 
+    QVTooltip* tooltip() const { return m_tooltip; }
+
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void paintIcon();
 
-    QLabel* m_icon;
+    QVIcon* m_icon;
+    QVTooltip* m_tooltip;
 };

@@ -1,11 +1,12 @@
 #include "pkg_widgets/src/common/qv_kravix_version.h"
 
 #include "pkg_state_management/src/qv_provider.h"
-#include "pkg_widgets/src/common/qv_blink_text.h"
+#include "pkg_widgets/src/common/qv_tap_area.h"
+#include "pkg_widgets/src/common/qv_text.h"
+#include "pkg_widgets/src/third_party/blinking_text/blink_text.h"
 #include "pkg_widgets/src/common/qv_url_launcher.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QUrl>
 
 namespace {
@@ -70,21 +71,22 @@ void QVKravixVersion::build() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     if (m_downloadUrl && m_downloadText) {
-        auto* bullet = new QLabel(QStringLiteral(" \u2022 "), row);
+        QVTextStyle grey;
+        grey.color = kGrey500;
+        grey.fontSize = 12;
+        auto* bullet = new QVText(QStringLiteral(" \u2022 "), grey, row);
         bullet->setObjectName(QStringLiteral("bullet"));
-        QFont font = bullet->font();
-        font.setPixelSize(12);
-        bullet->setFont(font);
-        QPalette palette = bullet->palette();
-        palette.setColor(QPalette::WindowText, kGrey500);
-        bullet->setPalette(palette);
-        layout->addWidget(bullet);
+        bullet->setSoftWrap(false);
+        layout->addWidget(bullet, 0, Qt::AlignVCenter);
 
-        auto* link = new QVBlinkText(*m_downloadText, kGrey500, kBlinkRed, 12, row);
+        BlinkText::Options blink;
+        blink.text = *m_downloadText;
+        blink.style = grey;
+        blink.beginColor = kGrey500;
+        blink.endColor = kBlinkRed;
+        auto* link = new QVTapArea(new BlinkText(std::move(blink)), [this] { ON_DownloadClick(); }, row);
         link->setObjectName(QStringLiteral("downloadLink"));
-        link->setCursor(Qt::PointingHandCursor);
-        connect(link, &QVBlinkText::clicked, this, [this] { ON_DownloadClick(); });
-        layout->addWidget(link);
+        layout->addWidget(link, 0, Qt::AlignVCenter);
     }
     setChild(row);
 }

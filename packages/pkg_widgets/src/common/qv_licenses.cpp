@@ -1,5 +1,7 @@
 #include "pkg_widgets/src/common/qv_licenses.h"
 
+#include "pkg_icons/src/assets/qv_shipped_assets.h"
+
 #include <QFile>
 
 namespace QVLicenses {
@@ -33,6 +35,7 @@ void addLicenseSource(std::function<std::vector<QVLicenseEntry>()> source) {
 std::vector<QVLicenseEntry> licenses() {
     std::vector<QVLicenseEntry> all = registry().entries;
     addResource(all, QStringLiteral("RobotoMono"), QStringLiteral(":/packages/pkg_widgets/fonts/RobotoMono-LICENSE.txt"));
+    for (const QVShippedAsset& asset : qvShippedAssets()) all.push_back({{asset.package}, asset.licenseText});
     for (const auto& source : registry().sources) {
         for (auto& entry : source()) all.push_back(std::move(entry));
     }

@@ -21,7 +21,8 @@ void addLicense(QVLicenseEntry entry);
 // Adds a source asked at each listing, for packages that hold their licence texts themselves.
 void addLicenseSource(std::function<std::vector<QVLicenseEntry>()> source);
 
-// The entries added, then those of the sources, in the order added.
+// The entries added, then the licences of the shipped font and icon sets,
+// then those of the sources, in the order added.
 std::vector<QVLicenseEntry> licenses();
 
 // Forgets everything added (tests).

@@ -4,6 +4,7 @@
 #include "pkg_core_ui/src/interfaces/i_application.h"
 #include "pkg_core_ui/src/utils/qv_directory_picker.h"
 #include "pkg_state_management/src/read_context.h"
+#include "pkg_icons/src/widgets/qv_icon.h"
 #include "pkg_state_management/src/uncaught_error.h"
 
 #include "pkg_widgets/src/buttons/qv_filled_button.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QStyle>
 
 namespace {
 const QColor kUnchosenGrey(0xDC, 0xDC, 0xDC);
@@ -40,7 +40,7 @@ QVSingleDirectorySelector::QVSingleDirectorySelector(bool disabled, QString labe
     row->addWidget(m_frame, 1);
 
     QVFilledButton::Options options;
-    options.icon = style()->standardIcon(QStyle::SP_DirIcon);
+    options.icon = QVIcon::toQIcon(QVIcons::folder, Qt::black); // drawn in the button's foreground colour
     options.tooltip = [this] { return m_hint; };
     options.iconSize = 24;
     options.padding = QMargins(20, 0, 20, 0);
