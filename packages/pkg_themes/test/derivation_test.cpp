@@ -229,6 +229,25 @@ TEST(ThemeOverrides, VexalAndFremkoApplyTheirAppBarsToBothVariants) {
     EXPECT_FALSE(fremkoLight.extension<QVDrawerMenuThemeExtension>()->color2);
 }
 
+TEST(BaseThemeDerivation, ARecordOfItsOwnReplacesTheDefaultOfThatTypeOnlyWhereGiven) {
+    class OwnDialog final : public BaseTheme {
+    public:
+        OwnDialog()
+            : BaseTheme(Qt::red, Qt::darkBlue, Qt::cyan, Qt::yellow,
+                        Options{.extensionsLight = {QVDialogThemeExtension{.color1 = QColor(Qt::green)}}}) {
+            derive();
+        }
+    } theme;
+    const ThemeData& light = *theme.light();
+    const ThemeData& dark = *theme.dark();
+    ASSERT_EQ(light.extensions().size(), 2u); // its dialog record and the button default
+    EXPECT_EQ(hex(light.extension<QVDialogThemeExtension>()->color1), "#FF00FF00");
+    EXPECT_FALSE(light.extension<QVDialogThemeExtension>()->color2);
+    EXPECT_EQ(light.extension<QVButtonThemeExtension>()->minHeight, 50);
+    // The dark variant was given none, so it gets the default.
+    EXPECT_EQ(hex(dark.extension<QVDialogThemeExtension>()->color2), K);
+}
+
 // A theme class of the test: counts from() and marks what it derived.
 class MarkingTheme final : public BaseTheme {
 public:
