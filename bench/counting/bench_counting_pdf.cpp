@@ -1,3 +1,4 @@
+// The job's PDF step (countPdfPagesInParallel) and the one-by-one
 // countPdfPages against a shell loop running the same pdfinfo command over the
 // same 200 small PDFs (written here with QPdfWriter), side by side. Count from
 // BENCH_PDF_FILES (200).
@@ -6,7 +7,7 @@
 
 #include "mirvo_pelk_counter/test/sample_pdf.h"
 
-#include "mirvo_pelk_counter/src/process/pdf_counter.h"
+#include "mirvo_pelk_counter/src/process/parallel_pdf_counter.h"
 #include "pkg_local_services/src/services/pdf_info_service.h"
 
 #include <QDir>
@@ -52,26 +53,39 @@ int main(int argc, char** argv) {
     std::vector<std::string> loop = {"bash", "-c", kShellLoop, "bash", service.path().toStdString()};
     for (const QString& f : files) loop.push_back(f.toStdString());
 
-    std::vector<double> ours, shell;
-    PdfPageCount result;
-    for (int round = 0; round < kRounds; ++round) {
+    const auto timed = [](auto&& fn) {
         const auto start = std::chrono::steady_clock::now();
-        result = countPdfPages(files);
-        ours.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        fn();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<double> ours, step, shell;
+    PdfPageCount result, stepResult;
+    for (int round = 0; round < kRounds; ++round) {
+        ours.push_back(timed([&] { result = countPdfPages(files); }));
+        step.push_back(timed([&] { stepResult = countPdfPagesInParallel(files); }));
         shell.push_back(runChild(loop).seconds);
     }
     const double oursTime = *std::min_element(ours.begin(), ours.end());
+    const double stepTime = *std::min_element(step.begin(), step.end());
     const double shellTime = *std::min_element(shell.begin(), shell.end());
     const double overhead = (oursTime / shellTime - 1.0) * 100.0;
+    const double speedUp = shellTime / stepTime;
+    const int cores = defaultPdfCountThreads();
+    const bool same = stepResult.sheets == result.sheets && stepResult.unreadable == result.unreadable;
 
     std::int64_t sheets = 0;
     for (const auto& [format, n] : result.sheets) sheets += n;
     std::printf("%d PDFs with %s, %lld sheets, %lld unreadable\n", count, qPrintable(service.path()),
                 static_cast<long long>(sheets), static_cast<long long>(result.unreadable.size()));
+    std::printf("  job's PDF step     %6.3f s  %6.2f ms per file  (%d at once)\n", stepTime, stepTime * 1000 / count,
+                cores);
     std::printf("  countPdfPages      %6.3f s  %6.2f ms per file\n", oursTime, oursTime * 1000 / count);
     std::printf("  shell loop pdfinfo %6.3f s  %6.2f ms per file\n", shellTime, shellTime * 1000 / count);
     std::printf("  countPdfPages adds %+.1f %% to the shell loop (target: at most +10 %%)\n", overhead);
-    const bool ok = result.unreadable.isEmpty() && overhead <= 10.0;
+    std::printf("  the job's step is %.1fx faster than the shell loop (target on 4 or more cores: at least 3x)\n",
+                speedUp);
+    if (!same) std::printf("  MISMATCH: the job's step counted differently\n");
+    const bool ok = result.unreadable.isEmpty() && same && overhead <= 10.0 && (cores < 4 || speedUp >= 3.0);
     std::printf("  %s\n", ok ? "OK" : "TARGET MISSED");
     return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "mirvo_pelk_counter/src/process/pdf_counter.h"
 
+#include "fake_pdfinfo.h"
 #include "sample_pdf.h"
 #include "test_files.h"
 
@@ -22,35 +23,15 @@ namespace {
 // the given tool folder, never the machine's /usr/local/bin.
 PdfPageCount countOnFreshThread(const QStringList& toolFolders, const QStringList& files) {
     PdfPageCount result;
-    std::exception_ptr error;
-    std::thread worker([&] {
-        try {
-            ToolLookup lookup;
-            lookup.toolFolders = toolFolders;
-            lookup.searchPath = QStringList{};
-            ToolLookup::setCurrent(lookup);
-            result = countPdfPages(files);
-        } catch (...) {
-            error = std::current_exception();
-        }
-    });
-    worker.join();
-    if (error) std::rethrow_exception(error);
+    onFreshThread(toolFolders, [&] { result = countPdfPages(files); });
     return result;
 }
 
-// A stand-in pdfinfo: each "PDF" holds its page count as text; "broken" fails
-// like the real tool on a damaged file.
 class PdfCounterTest : public TempFolderTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("tools")));
-        const QString tool = write(QStringLiteral("tools/pdfinfo"),
-                                   "#!/bin/sh\n"
-                                   "pages=$(cat \"$6\") || exit 99\n"
-                                   "if [ \"$pages\" = broken ]; then echo 'Syntax Error: broken' >&2; exit 1; fi\n"
-                                   "echo \"Pages:          $pages\"\n");
-        QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeFakePdfinfo(path(QStringLiteral("tools")));
     }
 
     QString pdf(const QString& name, const QByteArray& pages) { return write(name, pages); }

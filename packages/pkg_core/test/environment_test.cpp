@@ -81,3 +81,20 @@ TEST(EnvFile, ParsesCommentsQuotesAndExport) {
     EXPECT_FALSE(env.isDefined(QStringLiteral("E")));
     EXPECT_EQ(env.entries().size(), 4u);
 }
+
+TEST_F(EnvironmentTest, OtherKeysFromTheSameFile) {
+    write(root.filePath(QStringLiteral("a")), "PUBLISH_TO=https://far.example\nMAIL_HOST=smtp.far.example\n");
+    write(work(), "PUBLISH_TO=https://near.example\nMAIL_PORT=2525\nMAIL_HOST=\n");
+    // The nearest file answers alone; an empty value counts as unset.
+    EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("MAIL_PORT"), work()), QStringLiteral("2525"));
+    EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("MAIL_HOST"), work()), std::nullopt);
+    EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("MAIL_HOST"), root.filePath(QStringLiteral("a"))),
+              QStringLiteral("smtp.far.example"));
+    EXPECT_EQ(valueFromEnvironment(QStringLiteral("absent.env"), QStringLiteral("MAIL_HOST"), work()), std::nullopt);
+}
+
+TEST_F(EnvironmentTest, OtherKeysInJsonForm) {
+    write(work(), R"({"FEEDBACK_CC": "a@x.invalid,b@x.invalid", "MAIL_PORT": 587})");
+    EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("FEEDBACK_CC"), work()), QStringLiteral("a@x.invalid,b@x.invalid"));
+    EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("MAIL_PORT"), work()), QStringLiteral("587"));
+}

@@ -51,6 +51,18 @@ TEST(LogStore, ALaterListenerSeesTheRecordAlreadyStored) {
     sub.cancel();
 }
 
+TEST(LogStore, NeitherADestroyedStoreNorADestroyedListenerHearsAQueuedAdd) {
+    auto store = std::make_unique<QVLogViewerStore>();
+    int heard = 0;
+    auto* viewer = new QObject;
+    store->actions.add.listen(viewer, [&](const QVLogInfo&) { ++heard; });
+    store->actions.add(QVLogInfo(QStringLiteral("a")));
+    delete viewer;
+    store.reset(); // its own binding is queued too: it must not reach the dead store
+    drainMicrotasks();
+    EXPECT_EQ(heard, 0);
+}
+
 TEST(LogStore, SeverityQueries) {
     QVLogViewerStore store;
     addAll(store, 2, ErrorSeverity::warning);

@@ -4,6 +4,8 @@
 #include "pkg_state_management/src/qv_consumer.h"
 #include "pkg_state_management/src/qv_microtask.h"
 #include "pkg_state_management/src/qv_provider.h"
+#include "pkg_state_management/src/qv_provider_scope.h"
+#include "pkg_state_management/src/read_context.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -29,31 +31,58 @@ public:
 
 class CounterScreen;
 
+bool controllerGone = false;
+
+// Something provided above the screen, read in the first-dependencies step.
+struct StepSize {
+    int step = 1;
+};
+
 class CounterScreenController {
 public:
     explicit CounterScreenController(CounterScreen& widget)
         : m_widget(widget), m_model(std::make_shared<CounterScreenModel>()) {}
-    ~CounterScreenController() { m_model->dispose(); }
+    ~CounterScreenController() {
+        m_model->dispose();
+        controllerGone = true;
+    }
 
     CounterScreen& widget() const { return m_widget; }
     const std::shared_ptr<CounterScreenModel>& model() const { return m_model; }
-    void ON_Increment() { m_model->increment(); }
+    void ON_Increment() {
+        for (int i = 0; i < m_step; ++i) m_model->increment();
+    }
     QWidget* build();
+    void didChangeDependencies();
+    int dependencySteps = 0;
 
 private:
     CounterScreen& m_widget;
     std::shared_ptr<CounterScreenModel> m_model;
+    int m_step = 1;
 };
 
 // The declaration: configuration only.
-class CounterScreen : public QWidget {
+class CounterScreen : public QVStatefulWidget<CounterScreenController> {
 public:
-    explicit CounterScreen(QString title) : title(std::move(title)), controller(*this) {
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(controller.build());
+    explicit CounterScreen(QString title) : title(std::move(title)) {
+        setState(std::make_unique<CounterScreenController>(*this));
     }
     const QString title;
-    CounterScreenController controller;
+};
+
+// A widget of the view that still talks to the controller while it goes.
+class FarewellButton : public QWidget {
+public:
+    FarewellButton(CounterScreenController& state, QWidget* parent) : QWidget(parent), m_state(state) {}
+    ~FarewellButton() override {
+        sawControllerGone = controllerGone;
+        if (!controllerGone) m_state.ON_Increment();
+    }
+    static inline bool sawControllerGone = false;
+
+private:
+    CounterScreenController& m_state;
 };
 
 class CounterScreenView : public QVStatefulWidgetView<CounterScreen, CounterScreenController> {
@@ -63,6 +92,7 @@ public:
         button = new QPushButton(widget().title, this);
         QObject::connect(button, &QPushButton::clicked, [this] { this->state().ON_Increment(); });
         layout->addWidget(button);
+        new FarewellButton(state, this);
         layout->addWidget(new QVConsumer<CounterScreenModel>([](QWidget*, CounterScreenModel& m, QWidget*) {
             auto* label = new QLabel(QString::number(m.count));
             label->setObjectName(QStringLiteral("count"));
@@ -75,6 +105,11 @@ public:
 QWidget* CounterScreenController::build() {
     auto* view = new CounterScreenView(*this);
     return new QVProvider<CounterScreenModel>([this](QWidget*) { return m_model; }, /*dispose=*/false, view);
+}
+
+void CounterScreenController::didChangeDependencies() {
+    ++dependencySteps;
+    if (auto step = QVProvider<StepSize>::maybeOf(&m_widget)) m_step = step->step;
 }
 
 QString shownCount(QWidget* root) {
@@ -106,7 +141,38 @@ TEST(ScreenConvention, TheControllerDisposesItsModelOnce) {
         CounterScreen screen(QStringLiteral("Add"));
         screen.show();
         drainMicrotasks();
-        model = screen.controller.model();
+        model = screen.state().model();
     }
     EXPECT_EQ(model->disposals, 1);
+}
+
+TEST(ScreenConvention, TheControllerReadsWhatIsProvidedAboveOnceWhenPlaced) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* steps = new QVProvider<StepSize>([](QWidget*) { return std::make_shared<StepSize>(StepSize{5}); }, true);
+    layout->addWidget(steps);
+    window.ensurePolished(); // placed, not yet shown
+
+    auto* screen = new CounterScreen(QStringLiteral("Add"));
+    EXPECT_EQ(screen->state().dependencySteps, 0);
+    steps->setChild(screen);
+    EXPECT_EQ(screen->state().dependencySteps, 1);
+
+    window.show();
+    screen->findChild<QPushButton*>()->click();
+    drainMicrotasks();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownCount(screen), QStringLiteral("5"));
+    EXPECT_EQ(screen->state().dependencySteps, 1);
+}
+
+TEST(ScreenConvention, TheViewAndEverythingBelowGoBeforeTheController) {
+    controllerGone = false;
+    FarewellButton::sawControllerGone = true;
+    {
+        CounterScreen screen(QStringLiteral("Add"));
+        screen.show();
+    }
+    EXPECT_FALSE(FarewellButton::sawControllerGone);
+    EXPECT_TRUE(controllerGone);
 }

@@ -155,3 +155,47 @@ TEST(QVThrottler, RunsOnRealTimersByDefault) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() == 2; }, 5000));
     EXPECT_EQ(seen, QList<int>({1, 2}));
 }
+
+TEST(StreamSubscription, DroppingTheHandleEndsDeliveryForEveryKindOfStream) {
+    struct Kind {
+        const char* name;
+        std::function<Stream<int>(Stream<int>, TimerFactory)> make;
+    };
+    const std::vector<Kind> kinds = {
+        {"plain", [](Stream<int> s, TimerFactory) { return s; }},
+        {"debounced", [](Stream<int> s, TimerFactory t) { return plainDebounce(std::move(t))->bind(s); }},
+        {"throttled", [](Stream<int> s, TimerFactory t) { return throttler(std::move(t))->bind(s); }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        ManualTimers clock;
+        StreamController<int> kept(true), dropped(true);
+        QList<int> seenKept, seenDropped;
+        auto subscription = kind.make(kept.stream(), clock.factory()).listen([&](const int& v) { seenKept << v; });
+        {
+            auto shortLived =
+                kind.make(dropped.stream(), clock.factory()).listen([&](const int& v) { seenDropped << v; });
+        }
+        kept.add(1);
+        dropped.add(1);
+        clock.advance(200ms);
+        EXPECT_EQ(seenKept, QList<int>({1}));
+        EXPECT_TRUE(seenDropped.isEmpty());
+    }
+}
+
+TEST(QVThrottler, AStoreDestroyedWithATrailingChangePendingDeliversNothing) {
+    ManualTimers clock;
+    auto store = std::make_unique<QVStore>(QVThrottler<QVStore*>(clock.factory()));
+    const Stream<QVStore*> changes = store->changes(); // a copy keeps the shared machinery alive
+    QList<QVStore*> heard;
+    auto subscription = changes.listen([&](QVStore* const& s) { heard << s; });
+    store->trigger();
+    drainMicrotasks();
+    store->trigger(); // held back for the end of the window
+    drainMicrotasks();
+    ASSERT_EQ(heard.size(), 1);
+    store.reset();
+    clock.advance(200ms);
+    EXPECT_EQ(heard.size(), 1);
+}

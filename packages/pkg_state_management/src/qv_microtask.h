@@ -15,10 +15,11 @@
 //
 // The thread needs an event loop (QCoreApplication::exec or QThread::exec) for
 // the automatic drain. Qt delivers posted events in passes and holds back what
-// is posted during a pass until the next one, so events that were already
-// waiting in the same pass are handled before the drain. Where that matters,
-// a QApplication::notify override can call drainMicrotasks() after each
-// outermost event; draining an empty queue costs nothing.
+// is posted during a pass until the next one, so the drain request alone would
+// let events already waiting in the same pass run first. The program and the
+// test main therefore run a MicrotaskApplication (microtask_application.h),
+// which drains right after each event dispatched on any thread; the drain
+// request remains for code that spins a nested event loop.
 
 #include "pkg_state_management/src/uncaught_error.h"
 

@@ -15,11 +15,13 @@
 //   from that is logged at SEVERE by the logger "QVProvider" and swallowed.
 //   Without the flag the value is left to whoever else owns it.
 //
-// Look-ups (maybeOf, ReadContext::read in read_context.h) start at the
-// context's parent and walk up to the nearest provider of exactly T: a
-// provider of a subclass of T does not answer for T.
+// Look-ups (maybeOf, ReadContext::read in read_context.h) start above the
+// context and walk up (along provider-scope links, qv_provider_scope.h) to the
+// nearest provider of exactly T: a provider of a subclass of T does not answer
+// for T.
 
 #include "pkg_state_management/src/change_notifier.h"
+#include "pkg_state_management/src/qv_provider_scope.h"
 #include "pkg_state_management/src/single_child_widget.h"
 
 #include <functional>
@@ -62,10 +64,9 @@ public:
 
     // The value of the nearest provider of exactly T above context, or null.
     static std::shared_ptr<T> maybeOf(const QWidget* context) {
-        for (QWidget* w = context ? context->parentWidget() : nullptr; w; w = w->parentWidget()) {
-            if (auto* provider = dynamic_cast<QVProvider<T>*>(w)) return provider->m_value;
-        }
-        return nullptr;
+        if (!context) return nullptr;
+        QWidget* found = QVProviderScope::findAbove(context, [](QWidget* w) { return dynamic_cast<QVProvider<T>*>(w); });
+        return found ? static_cast<QVProvider<T>*>(found)->m_value : nullptr;
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "pkg_state_management/src/single_child_widget.h"
 
+#include "pkg_state_management/src/qv_provider_scope.h"
 #include "pkg_state_management/src/uncaught_error.h"
 
 #include <QEvent>
@@ -8,10 +9,8 @@
 namespace {
 
 SingleChildWidget* nearestAncestor(const QWidget* widget) {
-    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
-        if (auto* s = qobject_cast<SingleChildWidget*>(w)) return s;
-    }
-    return nullptr;
+    return qobject_cast<SingleChildWidget*>(
+        QVProviderScope::findAbove(widget, [](QWidget* w) { return qobject_cast<SingleChildWidget*>(w) != nullptr; }));
 }
 
 } // namespace
@@ -29,7 +28,10 @@ void SingleChildWidget::setChild(QWidget* child) {
         old->deleteLater();
     }
     m_child = child;
-    if (child) m_layout->addWidget(child);
+    if (!child) return;
+    m_layout->addWidget(child);
+    // A plain widget gets no event here that would reach what waits inside it.
+    if (m_mounted) mountWaitingBelow(child);
 }
 
 void SingleChildWidget::deleteChildWidgets() {
@@ -52,13 +54,15 @@ void SingleChildWidget::tryMount(bool polishing) {
     if (!placed) return;
     m_mounted = true;
     runGuarded([this] { didMount(); });
-    mountWaitingDescendants();
+    mountWaitingBelow(this);
 }
 
-void SingleChildWidget::mountWaitingDescendants() {
+
+void SingleChildWidget::mountWaitingBelow(QWidget* top) {
     // Pre-order, so every widget finds its nearest ancestor mounted first.
     QList<QPointer<SingleChildWidget>> waiting;
-    for (SingleChildWidget* w : findChildren<SingleChildWidget*>()) {
+    if (auto* self = qobject_cast<SingleChildWidget*>(top); self && !self->isMounted()) waiting.append(self);
+    for (SingleChildWidget* w : top->findChildren<SingleChildWidget*>()) {
         if (!w->isMounted()) waiting.append(w);
     }
     for (const auto& w : waiting) {

@@ -2,6 +2,9 @@
 // A widget that wraps one child (laid out to fill it) and is "mounted" once,
 // top-down, when it takes its place in the tree:
 //
+// "Below" follows the provider scope (qv_provider_scope.h), so a linked dialog
+// counts as below the widget it was opened from.
+//
 // - below another SingleChildWidget: as soon as that one is mounted and this
 //   one is its descendant (constructed with a parent there, reparented there,
 //   or already waiting there when the ancestor mounts);
@@ -30,6 +33,9 @@ public:
     void setChild(QWidget* child);
 
     bool isMounted() const { return m_mounted; }
+    // Mounts top (when it is one) and the widgets below it that wait for a
+    // placement they now have (after a provider-scope link is made).
+    static void mountWaitingBelow(QWidget* top);
 
 protected:
     explicit SingleChildWidget(QWidget* parent);
@@ -46,7 +52,6 @@ protected:
 
 private:
     void tryMount(bool polishing);
-    void mountWaitingDescendants();
 
     QVBoxLayout* m_layout;
     QPointer<QWidget> m_child;

@@ -3,8 +3,11 @@
 // owning thread's event loop.
 //
 // - Stream<T> is a recipe for a subscription: listen() starts one and returns
-//   a StreamSubscription whose cancel() stops delivery. Streams are cheap
-//   handles and may be copied.
+//   a StreamSubscription whose cancel() stops delivery. Delivery also stops
+//   when the last copy of that handle is dropped, for every kind of stream
+//   alike, so a subscription held by its owner ends with it; a discarded
+//   handle is a compile-time warning. Streams are cheap handles and may be
+//   copied.
 // - StreamController<T> is a source with one listener at most. Events added
 //   while nobody listens are dropped, never kept for a later listener. An
 //   asynchronous controller delivers each event from a microtask, a
@@ -26,11 +29,12 @@
 #include <memory>
 #include <vector>
 
-class StreamSubscription {
+class [[nodiscard("dropping the subscription ends its delivery")]] StreamSubscription {
 public:
     StreamSubscription() = default;
-    // onCancel runs at the first cancel(); state (the subscription's own
-    // machinery) is kept alive until then.
+    // onCancel runs at the first cancel(), or when the last copy of this
+    // handle goes; state (the subscription's own machinery) is kept alive
+    // until then.
     explicit StreamSubscription(std::function<void()> onCancel, std::shared_ptr<void> state = nullptr);
 
     void cancel();
@@ -39,6 +43,7 @@ private:
     struct Data {
         std::function<void()> onCancel;
         std::shared_ptr<void> state;
+        ~Data();
     };
     std::shared_ptr<Data> m_data;
 };

@@ -25,7 +25,7 @@ struct Seen {
 TEST(StreamController, AsyncDeliversInOrderFromMicrotasks) {
     StreamController<int> controller;
     Seen seen;
-    controller.stream().listen(seen.listener());
+    auto subscription1 = controller.stream().listen(seen.listener());
     controller.add(1);
     controller.addError(std::make_exception_ptr(std::runtime_error("bad")));
     controller.add(2);
@@ -39,16 +39,16 @@ TEST(StreamController, EventsWithoutListenerAreDroppedNotKept) {
     StreamController<int> controller(true);
     for (int i = 0; i < 1000; ++i) controller.add(i);
     Seen seen;
-    controller.stream().listen(seen.listener());
+    auto subscription2 = controller.stream().listen(seen.listener());
     controller.add(7);
     EXPECT_EQ(seen.events, QStringList({"7"}));
 }
 
 TEST(StreamController, CanBeListenedToOnce) {
     StreamController<int> controller;
-    controller.stream().listen([](const int&) {});
+    auto subscription3 = controller.stream().listen([](const int&) {});
     try {
-        controller.stream().listen([](const int&) {});
+        auto subscription4 = controller.stream().listen([](const int&) {});
         FAIL() << "second listen accepted";
     } catch (const QVException& e) {
         EXPECT_EQ(e.message(), "Stream has already been listened to.");
@@ -70,7 +70,7 @@ TEST(StreamController, CancelStopsDeliveryEvenOfEventsAlreadyQueued) {
 TEST(StreamController, CancelOnErrorEndsTheSubscriptionAfterTheError) {
     StreamController<int> controller(true);
     Seen seen;
-    controller.stream().listen(seen.listener(true));
+    auto subscription5 = controller.stream().listen(seen.listener(true));
     controller.addError(std::make_exception_ptr(std::runtime_error("bad")));
     controller.add(1);
     EXPECT_EQ(seen.events, QStringList({"error bad"}));
@@ -103,7 +103,7 @@ TEST(Stream, BroadcastSharesOneSubscriptionAndDropsWhatNobodyHears) {
     Seen first, second;
     auto firstSubscription = broadcast.listen(first.listener());
     controller.add(1);
-    broadcast.listen(second.listener());
+    auto subscription6 = broadcast.listen(second.listener());
     controller.add(2);
     firstSubscription.cancel();
     controller.add(3);
@@ -119,7 +119,7 @@ TEST(Stream, BroadcastKeepsItsSourceWhenEveryoneLeaves) {
     broadcast.listen([](const int&) {}).cancel();
     controller.add(1);
     Seen late;
-    broadcast.listen(late.listener());
+    auto subscription7 = broadcast.listen(late.listener());
     controller.add(2);
     EXPECT_TRUE(controller.hasListener());
     EXPECT_EQ(late.events, QStringList({"2"}));

@@ -20,7 +20,12 @@ public:
     void trigger();
     Stream<QVStore*> changes() const { return m_changes; }
 
+    // Expires when the store is destroyed: the owner of listeners that
+    // capture the store (QVAction::listen).
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
+
 private:
+    std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
     StreamController<QVStore*> m_controller;
     Stream<QVStore*> m_changes;
 };

@@ -3,6 +3,7 @@
 #include "pkg_ui_flux/src/qv_action.h"
 #include "pkg_ui_flux/src/qv_store.h"
 
+#include <QObject>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -65,15 +66,47 @@ TEST(QVAction, EachSubscriptionRemovesItsOwnRegistrationOnce) {
     EXPECT_EQ(calls, 3);
 }
 
-TEST(QVAction, ListenerCancellingWhileACallIsPendingStillGetsThatCall) {
+TEST(QVAction, ACallAlreadyMadeReachesACancelledListenerOnlyWhileItsOwnerLives) {
     QVAction<int> action;
     QList<int> seen;
-    auto subscription = action.listen([&](const int& p) { seen << p; });
+    QObject owner;
+    auto subscription = action.listen(&owner, [&](const int& p) { seen << p; });
     action(1);
     subscription.cancel();
     action(2);
     drainMicrotasks();
     EXPECT_EQ(seen, QList<int>({1}));
+
+    auto* doomed = new QObject;
+    action.listen(doomed, [&](const int& p) { seen << p; });
+    const auto future = action(3);
+    delete doomed;
+    drainMicrotasks();
+    EXPECT_EQ(seen, QList<int>({1}));
+    EXPECT_TRUE(future.isFinished());
+}
+
+TEST(QVAction, ADeliveryQueuedForADestroyedStoreIsDropped) {
+    // The listener captures the store, as a store's own bindings do.
+    struct CountingStore : QVStore {
+        explicit CountingStore(QVAction<int>& action, int& total) : QVStore(PassThrough<QVStore*>()) {
+            action.listen(lifetime(), [this, &total](const int& p) {
+                received += p;
+                total = received;
+            });
+        }
+        int received = 0;
+    };
+    QVAction<int> action;
+    int total = 0;
+    auto store = std::make_unique<CountingStore>(action, total);
+    action(1);
+    drainMicrotasks();
+    action(2);
+    store.reset();
+    action(3);
+    drainMicrotasks();
+    EXPECT_EQ(total, 1);
 }
 
 TEST(QVAction, ThrowingListenerFailsTheCallOnlyAfterAllHaveRun) {
@@ -121,7 +154,7 @@ TEST(QVStore, TriggersNobodyHearsAreDroppedNotKept) {
     drainMicrotasks();
 
     int heard = 0;
-    store.changes().listen([&](QVStore* const&) { ++heard; });
+    auto subscription1 = store.changes().listen([&](QVStore* const&) { ++heard; });
     drainMicrotasks();
     EXPECT_EQ(heard, 0);
 }
@@ -129,8 +162,8 @@ TEST(QVStore, TriggersNobodyHearsAreDroppedNotKept) {
 TEST(QVStore, EveryListenerHearsTheStoreAfterTheTriggeringWork) {
     QVStore store{PassThrough<QVStore*>()};
     QList<QVStore*> first, second;
-    store.changes().listen([&](QVStore* const& s) { first << s; });
-    store.changes().listen([&](QVStore* const& s) { second << s; });
+    auto subscription2 = store.changes().listen([&](QVStore* const& s) { first << s; });
+    auto subscription3 = store.changes().listen([&](QVStore* const& s) { second << s; });
     store.trigger();
     EXPECT_TRUE(first.isEmpty());
     drainMicrotasks();

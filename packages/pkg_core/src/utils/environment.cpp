@@ -38,19 +38,19 @@ bool isUsableAddress(const QString& address) {
            !url.host().isEmpty();
 }
 
-std::optional<QString> readAddress(const QString& path) {
+std::optional<QString> readValue(const QString& path, const QString& key) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QString text = StringExtension::trimAll(QString::fromUtf8(file.readAll()));
     if (text.startsWith(QLatin1Char('{')) && text.endsWith(QLatin1Char('}'))) {
         const auto json = nlohmann::json::parse(text.toStdString()); // a decoding error passes on
-        if (json.is_object() && json.contains(kKey.toStdString())) {
-            const auto& value = json[kKey.toStdString()];
+        if (json.is_object() && json.contains(key.toStdString())) {
+            const auto& value = json[key.toStdString()];
             return QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
         }
     }
     const EnvFile env = EnvFile::load(QFileInfo(path).absoluteFilePath());
-    const QString value = env.value(kKey);
+    const QString value = env.value(key);
     return value.isEmpty() ? std::nullopt : std::optional(value);
 }
 
@@ -62,7 +62,7 @@ QString stringFromEnvironment(const QString& fileName, const QString& workingFol
     const QString fallback = defaultRegistryAddress();
     const auto path = findUpward(fileName, workingFolder);
     if (!path) return fallback;
-    const auto address = readAddress(*path);
+    const auto address = readValue(*path, kKey);
     return address && isUsableAddress(*address) ? *address : fallback;
 }
 
@@ -75,4 +75,14 @@ const QString& kKravixHostedUrl() {
     thread_local std::optional<QString> value;
     if (!value) value = stringFromEnvironment(QStringLiteral("torvak_qv.env"));
     return *value;
+}
+
+std::optional<QString> valueFromEnvironment(const QString& fileName, const QString& key, const QString& workingFolder) {
+    const auto path = findUpward(fileName, workingFolder);
+    if (!path) return std::nullopt;
+    return readValue(*path, key);
+}
+
+std::optional<QString> deploymentSetting(const QString& key) {
+    return valueFromEnvironment(QStringLiteral("torvak_qv.env"), key, QDir::currentPath());
 }

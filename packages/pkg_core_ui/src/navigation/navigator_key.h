@@ -9,7 +9,9 @@ class NavigatorKey {
 public:
     // The navigator widget, or nullptr while none is mounted (or after it is gone).
     QWidget* currentContext() const { return m_context.data(); }
-    void attach(QWidget* navigator) { m_context = navigator; }
+    // The navigator stands below every provider, so it is also the provider
+    // root: dialogs and overlays on its window reach the whole tree.
+    void attach(QWidget* navigator);
 
 private:
     QPointer<QWidget> m_context;

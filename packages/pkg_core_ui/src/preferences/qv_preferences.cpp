@@ -10,9 +10,10 @@ QSettings store() {
     if (!QCoreApplication::instance()) {
         throw std::logic_error("Bad state: the preference store is not available before the application starts");
     }
-    const QString app = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("mirvo_pelk_counter")
-                                                                      : QCoreApplication::applicationName();
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("torvak"), app);
+    // Fixed names, not the application's: renaming the executable or giving
+    // the program a display name must not lose what the user set.
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QVPreferences::organisationName,
+                     QVPreferences::applicationName);
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 #include "pkg_core/src/exceptions/qv_exception.h"
 #include "pkg_core/src/utils/logger.h"
 
+#include "pkg_state_management/src/uncaught_error.h"
+
 #include <QFileDialog>
+#include <QPointer>
 #include <stdexcept>
 
 namespace {
@@ -13,10 +16,19 @@ QVDirectoryPicker::Dialog& dialog() {
     return d;
 }
 
-std::optional<QString> nativeDialog(QWidget* parent, const QString& initialFolder) {
-    const QString chosen = QFileDialog::getExistingDirectory(parent, QString(), initialFolder);
-    if (chosen.isNull()) return std::nullopt;
-    return chosen;
+// Window-modal but not blocking: open() returns at once and the answer comes
+// from the dialog's finished signal.
+void nativeDialog(QWidget* parent, const QString& initialFolder, QVDirectoryPicker::Answer answer) {
+    auto* dialog = new QFileDialog(parent, QString(), initialFolder);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, answer = std::move(answer)](int result) {
+        const QString chosen = dialog->selectedFiles().value(0);
+        if (result == QDialog::Accepted && !chosen.isEmpty()) answer(chosen);
+        else answer(std::nullopt);
+    });
+    dialog->open();
 }
 
 const Logger& logger() { return Logger::get(QStringLiteral("QVDirectoryPicker")); }
@@ -33,11 +45,15 @@ QString QVDirectoryPickerResult::directory() const {
     return *m_path;
 }
 
-QVDirectoryPickerResult QVDirectoryPicker::pick(const QString& initialFolder, QWidget* parent) {
+void QVDirectoryPicker::pick(const QString& initialFolder, const QObject* caller, Done done, QWidget* parent) {
     logger().info(QStringLiteral("QVDirectoryPicker.pick()"));
+    Answer answer = [guard = QPointer<const QObject>(caller), done = std::move(done)](std::optional<QString> chosen) {
+        if (!guard || !done) return;
+        runGuarded([&] { done(chosen ? QVDirectoryPickerResult(chosen) : QVDirectoryPickerResult::empty()); });
+    };
     try {
-        const auto chosen = dialog() ? dialog()(parent, initialFolder) : nativeDialog(parent, initialFolder);
-        return chosen ? QVDirectoryPickerResult(chosen) : QVDirectoryPickerResult::empty();
+        if (dialog()) dialog()(parent, initialFolder, std::move(answer));
+        else nativeDialog(parent, initialFolder, std::move(answer));
     } catch (const QVException& e) {
         logger().severe(QStringLiteral("QVDirectoryPicker.pick() error: ") + e.message(), e.message(), e.stackTrace());
         throw;

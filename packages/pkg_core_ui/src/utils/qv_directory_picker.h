@@ -1,10 +1,11 @@
 #pragma once
-// The native choose-folder dialog behind a small interface, so tests can fake it.
+// The choose-folder dialog, asynchronous, behind a small interface so tests can fake it.
 
 #include <QString>
 #include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 class QVDirectoryPickerResult {
@@ -26,11 +27,17 @@ private:
 
 class QVDirectoryPicker {
 public:
-    // Shows a folder dialog at the initial folder; nothing when cancelled.
-    using Dialog = std::function<std::optional<QString>(QWidget* parent, const QString& initialFolder)>;
+    using Answer = std::function<void(std::optional<QString> chosen)>;
+    // Shows a folder dialog at the initial folder without waiting for it;
+    // answer gets the folder, or nothing when cancelled. Throws when the
+    // dialog cannot be shown.
+    using Dialog = std::function<void(QWidget* parent, const QString& initialFolder, Answer answer)>;
+    using Done = std::function<void(const QVDirectoryPickerResult& result)>;
 
-    // Logs, opens the dialog, and passes a dialog failure on after logging it at SEVERE.
-    static QVDirectoryPickerResult pick(const QString& initialFolder, QWidget* parent = nullptr);
+    // Logs and opens the dialog, then returns at once: no nested event loop
+    // runs meanwhile. done gets the result later, only while caller lives.
+    // A dialog that fails to open is logged at SEVERE and the error passed on.
+    static void pick(const QString& initialFolder, const QObject* caller, Done done, QWidget* parent = nullptr);
 
     // Replaces the native dialog (tests); an empty function restores it.
     static void setDialog(Dialog dialog);

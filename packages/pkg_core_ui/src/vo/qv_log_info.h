@@ -5,10 +5,14 @@
 #include "pkg_core/src/enums/error_severity.h"
 #include "pkg_core/src/mixins/qv_formatters_mixin.h"
 
+#include <QMetaType>
 #include <QString>
 
 class QVLogInfo : public QVFormattersMixin {
 public:
+    // An empty record (no id, no time), so records can travel in a QVariant
+    // (a list model's data) and sit in containers that need one.
+    QVLogInfo() : m_severity(ErrorSeverity::ok), m_bold(false) {}
     explicit QVLogInfo(QString text, bool bold = false, ErrorSeverity severity = ErrorSeverity::ok);
 
     const QString& id() const { return m_id; }
@@ -27,3 +31,5 @@ private:
     ErrorSeverity m_severity;
     bool m_bold;
 };
+
+Q_DECLARE_METATYPE(QVLogInfo)

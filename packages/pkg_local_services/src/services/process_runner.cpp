@@ -3,11 +3,32 @@
 #include "pkg_local_services/src/exceptions/process_exception.h"
 
 #include <QProcess>
+
+#include <atomic>
 #include <cstdio>
 
 namespace ProcessRunner {
 
+namespace {
+
+std::atomic<bool> terminated{false};
+
+// How long a wait lasts before it looks at the flag again.
+constexpr int kTerminatePollMs = 50;
+
+const QString& closingReason() {
+    static const QString reason = QStringLiteral("Ended because the program is closing");
+    return reason;
+}
+
+} // namespace
+
+void terminateAll() { terminated.store(true); }
+
+void detail::resetTerminated() { terminated.store(false); }
+
 ProcessResult run(const QString& program, const QStringList& arguments) {
+    if (terminated.load()) throw ProcessException(program, arguments, closingReason());
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -16,7 +37,15 @@ ProcessResult run(const QString& program, const QStringList& arguments) {
         throw ProcessException(program, arguments, process.errorString());
     }
     process.closeWriteChannel();
-    process.waitForFinished(-1);
+    // The child is killed by the thread that owns it, so the flag is polled.
+    while (!process.waitForFinished(kTerminatePollMs)) {
+        if (process.state() == QProcess::NotRunning) break;
+        if (terminated.load()) {
+            process.kill();
+            process.waitForFinished(-1);
+            throw ProcessException(program, arguments, closingReason());
+        }
+    }
     ProcessResult result;
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.standardOutput = QString::fromLocal8Bit(process.readAllStandardOutput());

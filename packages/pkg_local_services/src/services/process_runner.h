@@ -16,6 +16,16 @@ namespace ProcessRunner {
 // the command cannot be started.
 ProcessResult run(const QString& program, const QStringList& arguments);
 
+// For closing the program while a tool hangs (a file on an unresponsive
+// share): kills the commands run() waits for, on every thread, and makes
+// every later run() fail at once. Both throw ProcessException.
+void terminateAll();
+
+namespace detail {
+// Lets run() start commands again (for tests).
+void resetTerminated();
+} // namespace detail
+
 } // namespace ProcessRunner
 
 namespace Console {

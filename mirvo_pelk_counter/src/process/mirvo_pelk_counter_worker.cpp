@@ -1,0 +1,108 @@
+#include "mirvo_pelk_counter/src/process/mirvo_pelk_counter_worker.h"
+
+#include "mirvo_pelk_counter/src/process/filename_utils.h"
+#include "mirvo_pelk_counter/src/process/parallel_pdf_counter.h"
+#include "mirvo_pelk_counter/src/process/report_writer.h"
+#include "pkg_core/src/extensions/file_extension.h"
+#include "pkg_core/src/utils/checked_math.h"
+
+namespace {
+
+constexpr int kSteps = 4;
+
+QString number(std::int64_t n) { return QString::number(qint64(n)); }
+
+// Closes the abort channel however the run ends.
+class AbortChannelGuard {
+public:
+    explicit AbortChannelGuard(CountingJobPort& port) : m_port(port) {}
+    ~AbortChannelGuard() { m_port.closeAbortChannel(); }
+    AbortChannelGuard(const AbortChannelGuard&) = delete;
+    AbortChannelGuard& operator=(const AbortChannelGuard&) = delete;
+
+private:
+    CountingJobPort& m_port;
+};
+
+} // namespace
+
+MirvoPelkCounterWorker::MirvoPelkCounterWorker(MirvoPelkCounterWorkerParameters parameters)
+    : m_parameters(std::move(parameters)) {}
+
+void MirvoPelkCounterWorker::run() {
+    CountingJobPort& port = *m_parameters.sendPort;
+    m_aborted = false;
+    AbortChannelGuard guard(port);
+    port.openAbortChannel([this, &port] {
+        port.sendError(m_parameters.dutch ? QStringLiteral("Stop verwerking") : QStringLiteral("Abort processing"));
+        m_aborted = true;
+    });
+
+    port.send(QStringLiteral("Worker started \u2014 TSV: %1, impo: %2, offset: %3")
+                  .arg(m_parameters.tsvFiles.size())
+                  .arg(m_parameters.impoFiles.size())
+                  .arg(m_parameters.offsetFiles.size()));
+
+    if (m_aborted) return;
+    port.sendBreadCrumb(QStringLiteral("Step 1: parsing TSV files"));
+    port.sendProgress(1, kSteps);
+    countTsvFiles();
+
+    if (m_aborted) return;
+    port.sendBreadCrumb(QStringLiteral("Step 2: counting impo PDF pages"));
+    port.sendProgress(2, kSteps);
+    m_impoSheets = countSheets(m_parameters.impoFiles, QStringLiteral("impo"), true);
+
+    if (m_aborted) return;
+    port.sendBreadCrumb(QStringLiteral("Step 3: counting offset PDF pages"));
+    port.sendProgress(3, kSteps);
+    m_offsetSheets = countSheets(m_parameters.offsetFiles, QStringLiteral("offset"), false);
+
+    if (m_aborted) return;
+    port.sendBreadCrumb(QStringLiteral("Step 4: writing report"));
+    port.sendProgress(4, kSteps);
+    writeTheReport();
+}
+
+void MirvoPelkCounterWorker::countTsvFiles() {
+    CountingJobPort& port = *m_parameters.sendPort;
+    for (const QString& file : m_parameters.tsvFiles) {
+        const QString name = FileExtension::getName(file);
+        const QString key = printFormatOf(name);
+        const TsvTotals totals = parseTsv(file);
+        // The job waits while a list is read: abort requests arrive here.
+        port.waitPoint();
+        TsvTotals& sum = m_tsvTotals[key];
+        const std::string what = "TSV total of format " + key.toStdString();
+        sum.campagne = CheckedMath::add(sum.campagne, totals.campagne, what + " (campagne)");
+        sum.folder = CheckedMath::add(sum.folder, totals.folder, what + " (folder)");
+        port.send(QStringLiteral("  TSV %1  \u2192  size=%2  type=%3  campagne=%4  folder=%5")
+                      .arg(name, key, typeNameOf(key), number(totals.campagne), number(totals.folder)));
+    }
+}
+
+SheetCounts MirvoPelkCounterWorker::countSheets(const QStringList& files, const QString& kind, bool withTypeName) {
+    CountingJobPort& port = *m_parameters.sendPort;
+    // No wait here: abort requests sent meanwhile are taken during the report write.
+    const PdfPageCount counted = countPdfPagesInParallel(files);
+    for (const auto& [key, sheets] : counted.sheets) {
+        QString line = QStringLiteral("  %1 size=%2").arg(kind, key);
+        if (withTypeName) line += QStringLiteral("  type=") + typeNameOf(key);
+        line += QStringLiteral("  pages=") + number(sheets);
+        port.send(line);
+    }
+    // A file the tool could not read counts 0: say so rather than undercount silently.
+    for (const UnreadablePdf& pdf : counted.unreadable) {
+        port.sendWarning(QStringLiteral("  %1 PDF not readable, counted as 0 pages: %2 (%3)")
+                             .arg(kind, pdf.file, pdf.reason));
+    }
+    return counted.sheets;
+}
+
+void MirvoPelkCounterWorker::writeTheReport() {
+    CountingJobPort& port = *m_parameters.sendPort;
+    writeReport(m_impoSheets, m_offsetSheets, m_parameters.file, m_tsvTotals);
+    // The job waits while the report is written.
+    port.waitPoint();
+    port.sendOk(QStringLiteral("Report written to ") + m_parameters.file);
+}

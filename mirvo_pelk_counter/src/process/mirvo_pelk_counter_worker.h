@@ -1,0 +1,35 @@
+#pragma once
+// One run of the counting job on the background worker: TSV totals, impo
+// sheets, offset sheets, the report. Abort requests are taken only where the
+// job waits (while a TSV list is read, while the report is written) and
+// honoured between steps.
+
+#include "mirvo_pelk_counter/src/process/pdf_counter.h"
+#include "mirvo_pelk_counter/src/process/tsv_parser.h"
+#include "mirvo_pelk_counter/src/vo/mirvo_pelk_counter_worker_parameters.h"
+
+class MirvoPelkCounterWorker {
+public:
+    explicit MirvoPelkCounterWorker(MirvoPelkCounterWorkerParameters parameters);
+
+    const MirvoPelkCounterWorkerParameters& parameters() const { return m_parameters; }
+
+    // Throws the error of the failing step; the abort channel is closed
+    // however the run ends. An aborted run ends normally.
+    void run();
+
+    const TsvTotalsByFormat& tsvTotals() const { return m_tsvTotals; }
+    const SheetCounts& impoSheets() const { return m_impoSheets; }
+    const SheetCounts& offsetSheets() const { return m_offsetSheets; }
+
+private:
+    void countTsvFiles();
+    SheetCounts countSheets(const QStringList& files, const QString& kind, bool withTypeName);
+    void writeTheReport();
+
+    MirvoPelkCounterWorkerParameters m_parameters;
+    bool m_aborted = false;
+    TsvTotalsByFormat m_tsvTotals;
+    SheetCounts m_impoSheets;
+    SheetCounts m_offsetSheets;
+};

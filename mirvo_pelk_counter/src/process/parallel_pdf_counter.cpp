@@ -1,0 +1,70 @@
+#include "mirvo_pelk_counter/src/process/parallel_pdf_counter.h"
+
+#include "pkg_core/src/utils/checked_math.h"
+#include "pkg_local_services/src/services/pdf_info_service.h"
+#include "pkg_local_services/src/services/tool_lookup.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <optional>
+#include <thread>
+#include <vector>
+
+int defaultPdfCountThreads() { return std::max(1, QThread::idealThreadCount()); }
+
+PdfPageCount countPdfPagesInParallel(const QStringList& files, int threads) {
+    // The presence check of the calling thread's service, with its error.
+    PdfPageCount result = countPdfPages({});
+    if (files.isEmpty()) return result;
+    // The tool was not found and said so without throwing: nothing is counted.
+    if (!PdfInfoService::instance().present().value_or(false)) return result;
+
+    const qsizetype count = files.size();
+    struct Outcome {
+        std::optional<PdfPageCount> counted;
+        std::exception_ptr error;
+    };
+    std::vector<Outcome> outcomes(static_cast<size_t>(count));
+    std::atomic<qsizetype> next{0};
+    // Lowest index that failed; no file past it is started.
+    std::atomic<qsizetype> firstFailure{count};
+    const ToolLookup lookup = ToolLookup::current();
+
+    auto work = [&] {
+        // Services are per thread and read the thread's lookup when made.
+        ToolLookup::setCurrent(lookup);
+        for (;;) {
+            const qsizetype i = next.fetch_add(1);
+            if (i >= count || i > firstFailure.load()) return;
+            try {
+                outcomes[size_t(i)].counted = countPdfPages({files[i]});
+            } catch (...) {
+                outcomes[size_t(i)].error = std::current_exception();
+                qsizetype seen = firstFailure.load();
+                while (i < seen && !firstFailure.compare_exchange_weak(seen, i)) {
+                }
+            }
+        }
+    };
+    const int workers = int(std::min<qsizetype>(std::max(1, threads), count));
+    {
+        std::vector<std::jthread> pool;
+        pool.reserve(size_t(workers));
+        for (int t = 0; t < workers; ++t) pool.emplace_back(work);
+    }
+
+    for (qsizetype i = 0; i < count; ++i) {
+        Outcome& outcome = outcomes[size_t(i)];
+        if (outcome.error) std::rethrow_exception(outcome.error);
+        // One file gives one entry (or none when its thread found no tool).
+        for (const auto& [format, sheets] : outcome.counted->sheets) {
+            std::int64_t& total = result.sheets[format];
+            total = CheckedMath::add(total, sheets, "Sheet total of format " + format.toStdString());
+        }
+        result.unreadable += outcome.counted->unreadable;
+    }
+    return result;
+}

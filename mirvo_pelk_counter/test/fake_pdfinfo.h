@@ -1,0 +1,44 @@
+#pragma once
+// A stand-in pdfinfo for the job's tests: each "PDF" holds its page count as
+// text; "broken" fails like the real tool on a damaged file. And a way to run
+// code on a fresh thread whose tool services see only given tool folders.
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <thread>
+
+#include "pkg_local_services/src/services/tool_lookup.h"
+
+inline void writeFakePdfinfo(const QString& toolFolder) {
+    const QString tool = toolFolder + QStringLiteral("/pdfinfo");
+    QFile f(tool);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\n"
+            "pages=$(cat \"$6\") || exit 99\n"
+            "if [ \"$pages\" = broken ]; then echo 'Syntax Error: broken' >&2; exit 1; fi\n"
+            "echo \"Pages:          $pages\"\n");
+    f.close();
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Runs fn on a new thread with only toolFolders searched; rethrows its error.
+inline void onFreshThread(const QStringList& toolFolders, const std::function<void()>& fn) {
+    std::exception_ptr error;
+    std::thread worker([&] {
+        try {
+            ToolLookup lookup;
+            lookup.toolFolders = toolFolders;
+            lookup.searchPath = QStringList{};
+            ToolLookup::setCurrent(lookup);
+            fn();
+        } catch (...) {
+            error = std::current_exception();
+        }
+    });
+    worker.join();
+    if (error) std::rethrow_exception(error);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The outline drawings (24 x 24 line drawings of the public outline set) and
+// the table of the icons drawn with one.
+
+#include "pkg_icons/src/enums/qv_icons.h"
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+struct QVLucideIconsSvg {
+    QString name; // the drawing's name in the outline set: "settings"
+    QString svg;  // the SVG document
+};
+
+// The 179 icons with an outline drawing, in table order.
+const std::vector<std::pair<QVIcons, QVLucideIconsSvg>>& qvLucideOutlineTable();
+// The outline drawing of icon, or null when it is drawn as a glyph.
+const QVLucideIconsSvg* qvLucideOutline(QVIcons icon);
+// The drawing of that name from the resources, "" when it is not shipped.
+QString qvLucideSvgText(const QString& name);

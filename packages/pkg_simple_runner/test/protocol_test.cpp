@@ -1,0 +1,236 @@
+// Channels, the background worker, the event bus and the send operations.
+#include "pkg_core/src/exceptions/qv_exception.h"
+#include "pkg_simple_runner/src/events/background_worker.h"
+#include "pkg_simple_runner/src/events/event_bus.h"
+#include "pkg_simple_runner/src/events/message_port.h"
+#include "pkg_simple_runner/src/events/worker_message.h"
+#include "pkg_simple_runner/src/extensions/send_port_extension.h"
+#include "pkg_state_management/src/qv_microtask.h"
+#include "spin.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+
+using namespace SendPortExtension;
+
+namespace {
+
+std::vector<WorkerMessage> collect(ReceivePort& port) {
+    std::vector<WorkerMessage> seen;
+    port.listen([&](const WorkerMessage& m) { seen.push_back(m); });
+    port.deliverPending();
+    return seen;
+}
+
+} // namespace
+
+TEST(SendPortExtension, RecordsCarryTheirSeverityAndBoldFlag) {
+    ReceivePort port;
+    const SendPort s = port.sendPort();
+    sendError(s, QStringLiteral("x"));
+    sendError(s, QStringLiteral("y"), true);
+    sendWarning(s, QStringLiteral("w"));
+    sendOk(s, QStringLiteral("o"));
+    sendProgress(s, 2, 4);
+    sendBreadCrumb(s, QStringLiteral("Step"));
+    const auto seen = collect(port);
+    ASSERT_EQ(seen.size(), 6u);
+    struct Want {
+        QString text;
+        bool bold;
+        ErrorSeverity severity;
+    };
+    const Want wants[] = {{"x", false, ErrorSeverity::error},
+                          {"y", true, ErrorSeverity::error},
+                          {"w", true, ErrorSeverity::warning},
+                          {"o", false, ErrorSeverity::ok}};
+    for (int i = 0; i < 4; ++i) {
+        const auto* info = seen[i].get<QVLogInfo>();
+        ASSERT_NE(info, nullptr) << i;
+        EXPECT_EQ(info->text(), wants[i].text);
+        EXPECT_EQ(info->bold(), wants[i].bold) << i;
+        EXPECT_EQ(info->severity(), wants[i].severity) << i;
+    }
+    ASSERT_NE(seen[4].get<ProgressEvent>(), nullptr);
+    EXPECT_EQ(*seen[4].get<ProgressEvent>(), (ProgressEvent{2, 4, false}));
+    ASSERT_NE(seen[5].get<StepLabel>(), nullptr);
+    EXPECT_EQ(seen[5].get<StepLabel>()->label, QStringLiteral("Step"));
+}
+
+TEST(SendPortExtension, SendExceptionSendsAnEventOnlyForAnExceptionWithAStack) {
+    ReceivePort port;
+    const SendPort s = port.sendPort();
+    sendException(s, QStringLiteral("line 1\nline 2"));
+    sendException(s, std::make_exception_ptr(std::runtime_error("no stack\nsecond")));
+    sendException(s, std::make_exception_ptr(QVException(QStringLiteral("with stack"))));
+    const auto seen = collect(port);
+    ASSERT_EQ(seen.size(), 5u);
+    const QString texts[] = {"line 1", "line 2", "no stack", "second"};
+    for (int i = 0; i < 4; ++i) {
+        const auto* info = seen[i].get<QVLogInfo>();
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->text(), texts[i]);
+        EXPECT_EQ(info->severity(), ErrorSeverity::error);
+        EXPECT_FALSE(info->bold());
+    }
+    const auto* event = seen[4].get<ExceptionEvent>();
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->message, QStringLiteral("with stack"));
+    ASSERT_TRUE(event->stackTrace.has_value());
+    EXPECT_FALSE(event->stackTrace->isEmpty());
+}
+
+TEST(MessagePort, DeliversInOrderOnTheEventLoopAndDropsAfterClose) {
+    auto port = std::make_unique<ReceivePort>();
+    const SendPort s = port->sendPort();
+    s.send(QStringLiteral("before listen"));
+    std::vector<QString> seen;
+    port->listen([&](const WorkerMessage& m) { seen.push_back(*m.get<QString>()); });
+    for (int i = 0; i < 2000; ++i) s.send(QString::number(i)); // spans several batches
+    EXPECT_TRUE(seen.empty()); // nothing synchronous
+    ASSERT_TRUE(spinUntil([&] { return seen.size() == 2001; }));
+    EXPECT_EQ(seen.front(), QStringLiteral("before listen"));
+    for (int i = 0; i < 2000; ++i) ASSERT_EQ(seen[size_t(i) + 1], QString::number(i));
+
+    port->close();
+    EXPECT_FALSE(s.isOpen());
+    s.send(QStringLiteral("late"));
+    port.reset();
+    s.send(QStringLiteral("later")); // the receiving side is gone: dropped, no crash
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen.size(), 2001u);
+    SendPort().send(QStringLiteral("unset")); // dropped too
+}
+
+TEST(MessagePort, MicrotasksOfAMessageRunBeforeTheNextMessage) {
+    ReceivePort port;
+    std::vector<QString> order;
+    port.listen([&](const WorkerMessage& m) {
+        const QString text = *m.get<QString>();
+        order.push_back(text);
+        scheduleMicrotask([&order, text] { order.push_back(text + QStringLiteral(" task")); });
+    });
+    port.sendPort().send(QStringLiteral("a"));
+    port.sendPort().send(QStringLiteral("b"));
+    port.deliverPending();
+    EXPECT_EQ(order, (std::vector<QString>{"a", "a task", "b", "b task"}));
+}
+
+TEST(BackgroundWorker, RunsJobsOnOneLastingThreadAndReportsTheirEnd) {
+    QThread* first = nullptr;
+    QThread* second = nullptr;
+    std::optional<std::exception_ptr> end1, end2;
+    auto job1 = BackgroundWorker::run([&] { first = QThread::currentThread(); },
+                                      [&](std::exception_ptr e) { end1 = e; });
+    ASSERT_TRUE(spinUntil([&] { return end1.has_value(); }));
+    auto job2 = BackgroundWorker::run([&] { second = QThread::currentThread(); },
+                                      [&](std::exception_ptr e) { end2 = e; });
+    ASSERT_TRUE(spinUntil([&] { return end2.has_value(); }));
+    EXPECT_EQ(*end1, nullptr);
+    EXPECT_NE(first, QThread::currentThread());
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(job1->hasEnded());
+}
+
+TEST(BackgroundWorker, AThrownExceptionBecomesTheJobsFailureWithItsStack) {
+    std::optional<std::exception_ptr> end;
+    auto job = BackgroundWorker::run([] { throw QVException(QStringLiteral("boom")); },
+                                     [&](std::exception_ptr e) { end = e; });
+    ASSERT_TRUE(spinUntil([&] { return end.has_value(); }));
+    const ExceptionEvent event = ExceptionEvent::from(*end);
+    EXPECT_EQ(event.message, QStringLiteral("boom"));
+    EXPECT_TRUE(event.stackTrace.has_value());
+}
+
+TEST(BackgroundWorker, JobMessagesArriveBeforeItsEndAndADroppedHandleHearsNothing) {
+    ReceivePort reply;
+    std::vector<QString> seen;
+    bool endSeenAfterMessages = false;
+    reply.listen([&](const WorkerMessage& m) { seen.push_back(*m.get<QString>()); });
+    const SendPort s = reply.sendPort();
+    bool ended = false;
+    auto job = BackgroundWorker::run(
+        [s] {
+            for (int i = 0; i < 3000; ++i) s.send(QString::number(i));
+        },
+        [&](std::exception_ptr) {
+            // The runner flushes its reply channel first; everything is there.
+            reply.deliverPending();
+            endSeenAfterMessages = seen.size() == 3000;
+            ended = true;
+        });
+    ASSERT_TRUE(spinUntil([&] { return ended; }));
+    EXPECT_TRUE(endSeenAfterMessages);
+
+    std::atomic<bool> ran = false;
+    bool called = false;
+    auto dropped = BackgroundWorker::run([&] { ran = true; }, [&](std::exception_ptr) { called = true; });
+    dropped.reset();
+    ASSERT_TRUE(spinUntil([&] { return ran.load(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
+}
+
+TEST(BackgroundWorker, AnAbortReachesTheJobOnlyAtItsWaitPoints) {
+    // The job registers its abort channel, then checks the flag before and
+    // after one wait point; the test sends the abort in between.
+    std::atomic<int> stage = 0;
+    std::atomic<bool> beforeWait = false, afterWait = false;
+    ReceivePort reply;
+    std::optional<SendPort> abortPort;
+    reply.listen([&](const WorkerMessage& m) {
+        if (const auto* r = m.get<RegisterEvent>()) abortPort = r->sendPort;
+    });
+    const SendPort s = reply.sendPort();
+    bool ended = false;
+    auto job = BackgroundWorker::run(
+        [s, &stage, &beforeWait, &afterWait] {
+            ReceivePort abort;
+            bool aborted = false;
+            abort.listen([&](const WorkerMessage& m) { aborted = aborted || m.get<AbortEvent>(); });
+            s.send(RegisterEvent{abort.sendPort()});
+            while (stage.load() == 0) QThread::yieldCurrentThread(); // the abort is sent meanwhile
+            beforeWait = aborted;
+            BackgroundWorker::waitPoint();
+            afterWait = aborted;
+        },
+        [&](std::exception_ptr) { ended = true; });
+    ASSERT_TRUE(spinUntil([&] { return abortPort.has_value(); }));
+    abortPort->send(AbortEvent{});
+    stage = 1;
+    ASSERT_TRUE(spinUntil([&] { return ended; }));
+    EXPECT_FALSE(beforeWait.load());
+    EXPECT_TRUE(afterWait.load());
+    EXPECT_FALSE(abortPort->isOpen()); // closed with the job
+}
+
+TEST(EventBus, DeliversByExactTypeInALaterMicrotaskUntilCancelled) {
+    EventBus bus;
+    std::vector<QString> seen;
+    auto sub = bus.on<ProgressEvent>().listen(
+        [&](const ProgressEvent& e) { seen.push_back(QStringLiteral("progress %1").arg(e.current)); });
+    auto other = bus.on<ClearEvent>().listen([&](const ClearEvent&) { seen.push_back(QStringLiteral("clear")); });
+    bus.fire(ProgressEvent{1, 4});
+    bus.fire(ClearEvent{});
+    bus.fire(QStringLiteral("nobody listens"));
+    EXPECT_TRUE(seen.empty());
+    drainMicrotasks();
+    EXPECT_EQ(seen, (std::vector<QString>{"progress 1", "clear"}));
+
+    bus.fire(ProgressEvent{2, 4});
+    sub.cancel(); // before delivery: not delivered
+    drainMicrotasks();
+    EXPECT_EQ(seen.size(), 2u);
+
+    auto owner = std::make_unique<QObject>();
+    auto owned = bus.listen<ClearEvent>(owner.get(), [&](const ClearEvent&) { seen.push_back("owned"); });
+    bus.fire(ClearEvent{});
+    owner.reset();
+    drainMicrotasks();
+    EXPECT_EQ(seen.back(), QStringLiteral("clear"));
+}

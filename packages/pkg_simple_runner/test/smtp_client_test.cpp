@@ -1,0 +1,217 @@
+#include "pkg_simple_runner/src/application/mail/error_report_mailer.h"
+#include "pkg_simple_runner/src/application/mail/smtp_client.h"
+#include "pkg_simple_runner/src/application/mail/feedback_mail.h"
+#include "pkg_simple_runner/src/widgets/snack_bar_messenger.h"
+#include "smtp_peer.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "mail_test_values.h"
+
+namespace {
+
+using namespace MailTestValues;
+
+QByteArray payload(const QJsonObject& part) {
+    return QByteArray::fromBase64(part.value(QStringLiteral("payload")).toString().toLatin1());
+}
+
+QString header(const QJsonObject& message, const QString& name) {
+    for (const auto& pair : message.value(QStringLiteral("headers")).toArray())
+        if (pair.toArray().at(0).toString().compare(name, Qt::CaseInsensitive) == 0) return pair.toArray().at(1).toString();
+    return {};
+}
+
+class SmtpLoopback : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        certs = std::make_unique<QTemporaryDir>();
+        trusted = makeCertificate(certs->path(), QStringLiteral("trusted"));
+        other = makeCertificate(certs->path(), QStringLiteral("other"));
+    }
+    static void TearDownTestSuite() { certs.reset(); }
+
+    void SetUp() override { ASSERT_TRUE(trusted && other) << "openssl could not make the test certificates"; }
+
+    static SmtpServerSettings server(const SmtpPeer& peer, const QString& ca) {
+        return {QStringLiteral("127.0.0.1"), peer.port(), ca};
+    }
+
+    // Sends through the asynchronous path and waits on the event loop.
+    static MailOutcome sendAndWait(const MailMessage& m, const SmtpServerSettings& s) {
+        std::optional<MailOutcome> outcome;
+        QObject context;
+        SmtpClient::send(m, s, &context, [&](const MailOutcome& o) { outcome = o; });
+        EXPECT_FALSE(outcome) << "the result arrives through the event loop, not at once";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 60000));
+        return outcome.value_or(MailOutcome{false, QStringLiteral("timed out")});
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> certs;
+    static inline std::optional<TestCertificate> trusted;
+    static inline std::optional<TestCertificate> other;
+};
+
+} // namespace
+
+TEST_F(SmtpLoopback, FeedbackMailArrivesOverStartTls) {
+    SmtpPeer peer(SmtpPeer::Mode::StartTls, trusted);
+    ASSERT_TRUE(peer.started());
+    QByteArray png;
+    for (int i = 0; i < 5000; ++i) png.append(char(i * 7 % 256)); // every byte value, longer than a line
+    const QString remark = QStringLiteral("Sch\u00f6n & <b>bold</b>\nsecond line ") + QString(300, QLatin1Char('x'));
+    const MailMessage m = MailCompose::feedbackMail(kHeader, remark, png, version(), addresses());
+
+    const MailOutcome outcome = sendAndWait(m, server(peer, trusted->cert));
+    ASSERT_TRUE(outcome.sent) << outcome.text.toStdString();
+    EXPECT_FALSE(outcome.text.isEmpty());
+    ASSERT_EQ(peer.messageCount(), 1);
+    const QJsonObject got = peer.message(0);
+
+    EXPECT_TRUE(got.value(QStringLiteral("tls")).toBool());
+    EXPECT_EQ(got.value(QStringLiteral("mail_from")).toString(), QStringLiteral("from@example.invalid"));
+    EXPECT_EQ(got.value(QStringLiteral("rcpt_tos")).toArray(),
+              QJsonArray({QStringLiteral("to@example.invalid"), QStringLiteral("cc1@example.invalid"),
+                          QStringLiteral("cc2@example.invalid")}));
+    EXPECT_EQ(header(got, QStringLiteral("From")), QStringLiteral("\"mirvo_pelk_counter\" <from@example.invalid>"));
+    EXPECT_EQ(header(got, QStringLiteral("To")), QStringLiteral("<to@example.invalid>"));
+    EXPECT_EQ(header(got, QStringLiteral("Cc")), QStringLiteral("<cc1@example.invalid>, <cc2@example.invalid>"));
+    EXPECT_EQ(header(got, QStringLiteral("Subject")), QStringLiteral("[FEEDBACK] mirvo_pelk_counter 0.0.1"));
+    EXPECT_TRUE(header(got, QStringLiteral("Content-Type")).startsWith(QStringLiteral("multipart/mixed")));
+
+    const QJsonArray parts = got.value(QStringLiteral("parts")).toArray();
+    ASSERT_EQ(parts.size(), 5); // mixed { alternative { text, html }, png }
+    EXPECT_EQ(parts[1].toObject().value(QStringLiteral("type")).toString(), QStringLiteral("multipart/alternative"));
+    const QJsonObject text = parts[2].toObject(), html = parts[3].toObject(), image = parts[4].toObject();
+    EXPECT_EQ(text.value(QStringLiteral("type")).toString(), QStringLiteral("text/plain; charset=utf-8"));
+    EXPECT_EQ(payload(text), m.text.toUtf8());
+    EXPECT_EQ(html.value(QStringLiteral("type")).toString(), QStringLiteral("text/html; charset=utf-8"));
+    EXPECT_EQ(payload(html), m.html.toUtf8());
+    EXPECT_TRUE(payload(html).contains("<p><img src=\"cid:screenshot@1.0\" alt=\"screenshot\"/></p>"));
+    EXPECT_EQ(image.value(QStringLiteral("type")).toString(), QStringLiteral("image/png"));
+    EXPECT_EQ(image.value(QStringLiteral("id")).toString(), QStringLiteral("<screenshot@1.0>"));
+    EXPECT_EQ(image.value(QStringLiteral("disposition")).toString(),
+              QStringLiteral("attachment; filename=\"screenshot.png\""));
+    EXPECT_EQ(payload(image), png);
+    // Nothing in the raw message runs over the SMTP line limit.
+    for (const QByteArray& line : peer.raw(0).split('\n')) EXPECT_LE(line.size(), 998);
+}
+
+TEST_F(SmtpLoopback, ErrorReportMailArrives) {
+    SmtpPeer peer(SmtpPeer::Mode::StartTls, trusted);
+    ASSERT_TRUE(peer.started());
+    const MailMessage m = MailCompose::errorReportMail(kHeader, QStringLiteral("Bad\nworse"), std::nullopt, version(),
+                                                       addresses());
+    const MailOutcome outcome = sendAndWait(m, server(peer, trusted->cert));
+    ASSERT_TRUE(outcome.sent) << outcome.text.toStdString();
+    ASSERT_EQ(peer.messageCount(), 1);
+    const QJsonArray parts = peer.message(0).value(QStringLiteral("parts")).toArray();
+    ASSERT_EQ(parts.size(), 4); // no attachment
+    EXPECT_EQ(payload(parts[2].toObject()), QByteArray(kHeader.toUtf8() + "\r\n\r\nBad\nworse\r\nnull\r\n"));
+    EXPECT_EQ(payload(parts[3].toObject()),
+              QByteArray("<p>" + kHeader.toUtf8() + "</p><p></p><p>Bad</p>\n<p>worse</p><p></p><p>null</p><p></p>"));
+}
+
+TEST_F(SmtpLoopback, NothingIsSentWithoutTrustedEncryption) {
+    struct Case {
+        const char* name;
+        SmtpPeer::Mode mode;
+        bool otherCa;
+    };
+    const Case cases[] = {{"server without STARTTLS", SmtpPeer::Mode::Plain, false},
+                          {"untrusted certificate", SmtpPeer::Mode::StartTls, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmtpPeer peer(c.mode, trusted);
+        ASSERT_TRUE(peer.started());
+        const MailMessage m = MailCompose::errorReportMail(kHeader, QStringLiteral("E"), std::nullopt, version(), addresses());
+        const MailOutcome outcome = sendAndWait(m, server(peer, c.otherCa ? other->cert : trusted->cert));
+        EXPECT_FALSE(outcome.sent);
+        EXPECT_FALSE(outcome.text.isEmpty());
+        EXPECT_EQ(peer.messageCount(), 0);
+    }
+}
+
+TEST_F(SmtpLoopback, UnreachableServerFails) {
+    // A port nobody listens on: bind one with the peer, then stop it.
+    int port = 0;
+    {
+        SmtpPeer peer(SmtpPeer::Mode::Plain, std::nullopt);
+        port = peer.port();
+    }
+    const MailMessage m = MailCompose::errorReportMail(kHeader, QStringLiteral("E"), std::nullopt, version(), addresses());
+    const MailOutcome outcome = sendAndWait(m, {QStringLiteral("127.0.0.1"), port, trusted->cert});
+    EXPECT_FALSE(outcome.sent);
+    EXPECT_TRUE(outcome.text.contains(QStringLiteral("127.0.0.1")));
+}
+
+TEST_F(SmtpLoopback, NoResultAfterTheCallerIsGone) {
+    SmtpPeer peer(SmtpPeer::Mode::StartTls, trusted);
+    ASSERT_TRUE(peer.started());
+    bool called = false;
+    auto context = std::make_unique<QObject>();
+    SmtpClient::send(MailCompose::errorReportMail(kHeader, QStringLiteral("E"), std::nullopt, version(), addresses()),
+                     server(peer, trusted->cert), context.get(), [&](const MailOutcome&) { called = true; });
+    context.reset();
+    // The mail still goes out; only the result has nobody to go to.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.messageCount() == 1; }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
+}
+
+TEST_F(SmtpLoopback, ErrorReportThroughTheMailer) {
+    SmtpPeer peer(SmtpPeer::Mode::StartTls, trusted);
+    ASSERT_TRUE(peer.started());
+    ErrorReportMailer mailer(nullptr, {}, {}, [&] { return server(peer, trusted->cert); });
+    EXPECT_EQ(mailer.report(QStringLiteral("Boom"), QStringLiteral("#0 x"), version(), addresses()),
+              ErrorReportMailer::Outcome::Handed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mailer.inFlight() == 0; }, 60000));
+    ASSERT_EQ(peer.messageCount(), 1);
+    const QJsonArray parts = peer.message(0).value(QStringLiteral("parts")).toArray();
+    EXPECT_TRUE(payload(parts[2].toObject()).endsWith("\r\n\r\nBoom\r\n#0 x\r\n"));
+}
+
+TEST_F(SmtpLoopback, FeedbackOutcomeInASnackBar) {
+    SmtpPeer good(SmtpPeer::Mode::StartTls, trusted);
+    SmtpPeer plain(SmtpPeer::Mode::Plain, std::nullopt);
+    ASSERT_TRUE(good.started() && plain.started());
+    QWidget window;
+    auto* context = new QWidget(&window);
+    window.resize(500, 300);
+    window.show();
+    const QByteArray png("png");
+
+    // An older snack bar is replaced by the outcome.
+    SnackBarMessenger::of(context).show(QStringLiteral("old"), std::chrono::seconds(99));
+    FeedbackMail::send(context, QString(), png, version(), addresses(), server(good, trusted->cert));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* bar = SnackBarMessenger::of(context).current();
+        return bar && bar->text() == FeedbackMail::kThanks;
+    }, 60000));
+    EXPECT_EQ(good.messageCount(), 1);
+
+    // A failure shows the error's own text.
+    FeedbackMail::send(context, QStringLiteral("r"), png, version(), addresses(), server(plain, trusted->cert));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* bar = SnackBarMessenger::of(context).current();
+        return bar && bar->text() != FeedbackMail::kThanks;
+    }, 60000));
+    const QString failure = SnackBarMessenger::of(context).current()->text();
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_FALSE(failure.startsWith(QStringLiteral("Message not sent: ")));
+    EXPECT_EQ(plain.messageCount(), 0);
+
+    // So does a mail that cannot be composed.
+    FeedbackData bad = addresses();
+    bad.recipient = QStringLiteral("x@y\r\nDATA");
+    FeedbackMail::send(context, QStringLiteral("r"), png, version(), bad, server(good, trusted->cert));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* bar = SnackBarMessenger::of(context).current();
+        return bar && bar->text().startsWith(QStringLiteral("Invalid mail address"));
+    }, 60000));
+    EXPECT_EQ(good.messageCount(), 1);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The window run in place of the program when start-up fails (a required
+// tool is missing): the program's title in an app bar and, on a red box,
+// the error text with its web and e-mail addresses as links.
+// Independent of the program's providers, themes and texts: a light
+// palette and English control texts of its own.
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+class QVFailedApplication : public QWidget {
+    Q_OBJECT
+
+public:
+    QVFailedApplication(QString title, QString message, QWidget* parent = nullptr);
+
+    const QString& title() const { return m_title; }
+    const QString& message() const { return m_message; }
+
+    // The message as rich text: HTML-escaped, addresses turned into links.
+    static QString linkify(const QString& message);
+    // The target of an address as written: "mailto:" for e-mail, "http://" for a web address without scheme.
+    static QString linkTarget(const QString& address);
+
+    QLabel* messageLabel() const { return m_messageLabel; }
+
+private:
+    QString m_title;
+    QString m_message;
+    QLabel* m_messageLabel;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The few theme values the kit's widgets paint with, read from the widget's
+// context at paint time, so a theme change shows at the next repaint
+// (QEvent::PaletteChange) without rebuilding anything.
+
+#include <QColor>
+#include <optional>
+
+class QWidget;
+
+namespace KitTheme {
+
+QColor primary(const QWidget* context);
+QColor onSurface(const QWidget* context);
+// The tooltip background; onSurface where the scheme has no variant.
+QColor onSurfaceVariant(const QWidget* context);
+// True when the colour scheme's brightness is not light.
+bool isDark(const QWidget* context);
+// App bar colours, for the scroll-to-top prompt.
+QColor appBarBackground(const QWidget* context);
+QColor appBarForeground(const QWidget* context);
+
+// The button settings of the theme; every field and the whole record may be absent.
+struct ButtonSettings {
+    std::optional<double> minWidth;
+    std::optional<double> minHeight;
+    std::optional<double> spacing;
+    std::optional<bool> showFilledButtonIcon;
+    std::optional<bool> showIconButtonIcon;
+};
+std::optional<ButtonSettings> buttonSettings(const QWidget* context);
+
+} // namespace KitTheme

@@ -1,0 +1,82 @@
+#pragma once
+// The release check against the package registry:
+//   1. GET  base/api/packages/<package>
+//   2. GET  base/api/installers/<package>/versions/<new version>/<installer file>
+//      (only when the registry's latest version is newer than the running one)
+//   3. PUT  base/api/record/<package>/<running version>/<user>/<host>/<os>
+//      (once 1 and the reading of its answer have ended without failure)
+// Every failure ends the check silently: its text goes to the FINE level of
+// the logger "QVKravixVersion". Path segments are percent-encoded, so no
+// name can change which resource a request addresses.
+
+#include "pkg_core/src/vo/qv_build_version.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QVHttpClient;
+class QVPubspec;
+struct QVHttpResult;
+
+class QVReleaseCheck : public QObject {
+    Q_OBJECT
+
+public:
+    struct Settings {
+        QString base;                   // registry base address; the check is skipped when it is no http(s) address
+        QVBuildVersion buildVersion;
+        std::optional<QString> user;    // operating-system user name; "--" when absent
+        QString host;                   // machine host name
+        QString operatingSystem;        // "macos", "linux", "windows", ...
+        // The installer file name of a release; throws when it cannot be named.
+        std::function<QString(const QVPubspec&)> installerFile;
+        std::chrono::milliseconds requestTimeout{5000};
+    };
+
+    // Settings of the running program: kKravixHostedUrl, PlatformUtil::username,
+    // the host name, the system's name and the installer of this platform.
+    static Settings defaultSettings(const QVBuildVersion& buildVersion);
+    static QString runningOperatingSystem();
+
+    // One path segment in percent-encoded form ("." and ".." included).
+    static QByteArray encodeSegment(const QString& segment);
+    static bool isUsableBase(const QString& base);
+
+    explicit QVReleaseCheck(Settings settings, QObject* parent = nullptr);
+    ~QVReleaseCheck() override;
+
+    // Runs the check once; later calls do nothing.
+    void start();
+
+    const Settings& settings() const { return m_settings; }
+
+signals:
+    // A newer release with an installer exists.
+    void linkReady(const QString& downloadUrl, const QString& downloadText);
+    // The check has ended, with or without a link, successfully or not.
+    void finished();
+
+private:
+    void onPackageAnswer(const QVHttpResult& result);
+    // Decides on a newer release; returns false when it started the installer
+    // query, which sends the usage record itself when it ends.
+    bool onCheckResponse(const QByteArray& body);
+    void onInstallerAnswer(const QVHttpResult& result, const QString& newVersion);
+    void sendUsageRecord();
+    void showLink(const QString& newVersion);
+    void fail(const QString& text);
+    void end();
+
+    // The base address in its normalised encoded form.
+    QByteArray base() const;
+
+    Settings m_settings;
+    QPointer<QVHttpClient> m_client;
+    QPointer<QVHttpClient> m_installerClient;
+    bool m_started = false;
+    bool m_ended = false;
+};

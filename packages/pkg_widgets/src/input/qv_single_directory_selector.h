@@ -1,0 +1,62 @@
+#pragma once
+// Lets the user choose one folder with the folder dialog and remembers it
+// under a preference key: a labelled frame with the chosen folder's name
+// (full path as hover hint) and a folder button that opens the dialog at the
+// folder chosen last time, or at its nearest existing parent.
+// Nothing is shown until the user chooses in this run of the program.
+
+#include "pkg_state_management/src/single_child_widget.h"
+
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QGroupBox;
+class QPushButton;
+class QGraphicsOpacityEffect;
+
+class QVSingleDirectorySelector : public SingleChildWidget {
+    Q_OBJECT
+
+public:
+    using OnSelected = std::function<void(const QString& folder)>;
+
+    QVSingleDirectorySelector(bool disabled, QString label, QString hint, QString cookieKey, OnSelected onSelected,
+                              QWidget* parent = nullptr);
+
+    // A new declaration from the caller: the chosen folder and the selecting state stay.
+    void setDisabled(bool disabled);
+    bool disabled() const { return m_disabled; }
+
+    const QString& folderName() const { return m_folderName; }
+    const QString& folderPath() const { return m_folderPath; }
+    bool selecting() const { return m_selecting; }
+
+    // The folder the dialog starts at for a stored path: the path when a
+    // folder exists there, else its nearest existing parent.
+    static QString startingFolder(const QString& storedPath);
+
+    // The folder button's handler.
+    void ON_Select();
+
+protected:
+    void didMount() override {}
+
+private:
+    void rebuild();
+
+    bool m_disabled;
+    QString m_label;
+    QString m_hint;
+    QString m_cookieKey;
+    OnSelected m_onSelected;
+
+    QString m_folderName;
+    QString m_folderPath;
+    bool m_selecting = false;
+
+    QGroupBox* m_frame;
+    QLabel* m_text;
+    QPushButton* m_button;
+    QGraphicsOpacityEffect* m_dim;
+};

@@ -1,0 +1,94 @@
+#include "pkg_widgets/src/application/qv_failed_application.h"
+
+#include "pkg_widgets/src/common/qv_url_launcher.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Link {
+    QString target;
+    QString text;
+    friend bool operator==(const Link&, const Link&) = default;
+};
+
+std::vector<Link> linksOf(const QString& html) {
+    std::vector<Link> links;
+    static const QRegularExpression a(QStringLiteral(R"re(<a [^>]*href="([^"]*)">([^<]*)</a>)re"));
+    for (auto it = a.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        QTextDocument unescape;
+        unescape.setHtml(m.captured(1));
+        QTextDocument text;
+        text.setHtml(m.captured(2));
+        links.push_back({unescape.toPlainText(), text.toPlainText()});
+    }
+    return links;
+}
+
+QString plainTextOf(const QString& html) {
+    QTextDocument doc;
+    doc.setHtml(html);
+    return doc.toPlainText();
+}
+
+TEST(FailedApplication, AddressesBecomeLinks) {
+    struct Case {
+        QString message;
+        std::vector<Link> links;
+    };
+    const Case cases[] = {
+        {"Install it from https://poppler.freedesktop.org.",
+         {{"https://poppler.freedesktop.org", "https://poppler.freedesktop.org"}}},
+        {"See www.libreoffice.org/download for the installer",
+         {{"http://www.libreoffice.org/download", "www.libreoffice.org/download"}}},
+        {"Questions: help@torvak.example.", {{"mailto:help@torvak.example", "help@torvak.example"}}},
+        {"Use 'brew install poppler' to install.", {}},
+        {"http://a.example/x?y=1&z=2 and https://b.example/.",
+         {{"http://a.example/x?y=1&z=2", "http://a.example/x?y=1&z=2"}, {"https://b.example/", "https://b.example/"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        const QString html = QVFailedApplication::linkify(c.message);
+        EXPECT_EQ(linksOf(html), c.links);
+        EXPECT_EQ(plainTextOf(html), c.message); // nothing lost or added, full stops kept as text
+    }
+}
+
+TEST(FailedApplication, MessageCannotInjectMarkup) {
+    const QString message =
+        QStringLiteral("<b>bold</b> <a href=\"javascript:x\">x</a> https://x.example/\"onclick=\"y <img src=q>");
+    const QString html = QVFailedApplication::linkify(message);
+    EXPECT_FALSE(html.contains(QStringLiteral("<b>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<img")));
+    EXPECT_EQ(plainTextOf(html), message);
+    EXPECT_EQ(linksOf(html), std::vector<Link>({{"https://x.example/", "https://x.example/"}}));
+}
+
+TEST(FailedApplication, WindowShowsTheHintsAndOpensLinks) {
+    const QString message = QStringLiteral(
+        "Install pdfinfo: https://poppler.freedesktop.org.\n\nInstall soffice from www.libreoffice.org.");
+    QVFailedApplication window(QStringLiteral("MIRVO - PELK Dozivuvur Counter"), message);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("MIRVO - PELK Dozivuvur Counter"));
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("title"))->text(), window.title());
+    QLabel* label = window.messageLabel();
+    EXPECT_EQ(plainTextOf(label->text()), message); // both hints, the empty line between them
+    EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(window.locale().name(), QStringLiteral("en_US"));
+
+    std::vector<QUrl> opened;
+    QVUrlLauncher::setOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return false; // an opener that fails changes nothing
+    });
+    emit label->linkActivated(QStringLiteral("http://www.libreoffice.org"));
+    QVUrlLauncher::setOpener({});
+    EXPECT_EQ(opened, std::vector<QUrl>({QUrl(QStringLiteral("http://www.libreoffice.org"))}));
+    EXPECT_EQ(plainTextOf(label->text()), message);
+}
+
+} // namespace

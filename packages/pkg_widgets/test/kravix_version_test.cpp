@@ -1,0 +1,102 @@
+#include "pkg_widgets/src/common/qv_kravix_version.h"
+
+#include "fake_registry.h"
+#include "pkg_pubspec/src/enums/installer_type.h"
+#include "pkg_pubspec/src/qv_pubspec.h"
+#include "pkg_state_management/src/qv_provider.h"
+#include "pkg_widgets/src/common/qv_blink_text.h"
+#include "pkg_widgets/src/common/qv_url_launcher.h"
+
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class KravixVersionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qunsetenv("http_proxy");
+        QVKravixVersion::setEnvironment({timers.factory(), [this](const QVBuildVersion& record) {
+                                             QVReleaseCheck::Settings s;
+                                             s.base = registry.base();
+                                             s.buildVersion = record;
+                                             s.user = QStringLiteral("anna");
+                                             s.host = QStringLiteral("mac");
+                                             s.operatingSystem = QStringLiteral("macos");
+                                             s.installerFile = [](const QVPubspec&) { return QStringLiteral("x.dmg"); };
+                                             return s;
+                                         }});
+        registry.on(QStringLiteral("GET /api/packages/p"),
+                    {200, R"({"latest":{"pubspec":{"name":"p","version":"0.0.2","description":"P"}}})"});
+        registry.on(QStringLiteral("GET /api/installers/p/versions/0.0.2/x.dmg"), {200, "{}"});
+    }
+    void TearDown() override { QVKravixVersion::setEnvironment({}); }
+
+    std::unique_ptr<QVProvider<QVBuildVersion>> placed(QVKravixVersion* element) {
+        auto provider = std::make_unique<QVProvider<QVBuildVersion>>(
+            [](QWidget*) {
+                auto r = std::make_shared<QVBuildVersion>();
+                r->name = QStringLiteral("p");
+                r->versionText = QStringLiteral("Version 0.0.1");
+                return r;
+            },
+            false, element);
+        provider->ensurePolished();
+        return provider;
+    }
+
+    ManualTimers timers;
+    FakeRegistry registry;
+};
+
+TEST_F(KravixVersionTest, ShowsTheDownloadLinkFiveSecondsAfterPlacing) {
+    auto* element = new QVKravixVersion;
+    auto provider = placed(element);
+    timers.advance(4999ms);
+    QTest::qWait(20);
+    EXPECT_TRUE(registry.received.isEmpty());
+    EXPECT_EQ(element->findChild<QVBlinkText*>(), nullptr);
+
+    timers.advance(1ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return registry.received.size() == 3; }, 5000));
+    EXPECT_EQ(registry.received.last(), QStringLiteral("PUT /api/record/p/0.0.1/anna/mac/macos"));
+    auto* link = element->findChild<QVBlinkText*>();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(), QStringLiteral("Download 0.0.2"));
+    EXPECT_EQ(element->findChild<QLabel*>(QStringLiteral("bullet"))->text(), QStringLiteral(" \u2022 "));
+
+    std::vector<QUrl> opened;
+    QVUrlLauncher::setOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    QTest::mouseClick(link, Qt::LeftButton);
+    QVUrlLauncher::setOpener({});
+    EXPECT_EQ(opened, std::vector<QUrl>({QUrl(registry.base() + "/packages/p")}));
+}
+
+TEST_F(KravixVersionTest, RemovedWithinFiveSecondsSendsNothing) {
+    auto* element = new QVKravixVersion;
+    auto provider = placed(element);
+    timers.advance(3s);
+    delete element;
+    timers.advance(10s);
+    QTest::qWait(50);
+    EXPECT_TRUE(registry.received.isEmpty());
+}
+
+TEST_F(KravixVersionTest, RemovedDuringTheCheckDropsIt) {
+    auto* element = new QVKravixVersion;
+    auto provider = placed(element);
+    registry.on(QStringLiteral("GET /api/packages/p"), {200, {}, true}); // the answer never comes
+    timers.advance(5s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !registry.received.isEmpty(); }, 5000));
+    delete element;
+    QTest::qWait(100);
+    EXPECT_EQ(registry.received, QStringList({QStringLiteral("GET /api/packages/p")}));
+}
+
+} // namespace
