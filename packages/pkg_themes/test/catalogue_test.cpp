@@ -107,6 +107,9 @@ TEST(ThemeDefault, LightAndDarkDifferInBrightnessAndGeneratedScheme) {
     EXPECT_GT(light.onPrimary.lightnessF(), light.primary.lightnessF());
     EXPECT_LT(dark.onPrimary.lightnessF(), dark.primary.lightnessF());
     EXPECT_GT(dark.onSurface.lightnessF(), 0.8f);
+    // Surfaces and text follow the generated scheme.
+    EXPECT_EQ(hex(d.light()->scaffoldBackgroundColor), hex(light.surface));
+    EXPECT_EQ(hex(d.dark()->textTheme.bodyMedium.color), hex(dark.onSurface));
 }
 
 } // namespace

@@ -101,6 +101,38 @@ TEST(BaseThemeDerivation, OrbeltDarkShowsGreyLevelsOnBlack) {
     EXPECT_EQ(hex(t.colorScheme.onSurface), hex(ThemeData::dark().colorScheme.onSurface)); // kept from the base
 }
 
+TEST(BaseThemeDerivation, MirvoLightAndDark) {
+    const Colours light{
+        {"primary", "#FFE4007A"},    {"onPrimary", W},          {"primaryContainer", W},
+        {"onPrimaryContainer", K},   {"inversePrimary", "#FFF7F7F7"}, {"secondary", "#FFF7F7F7"},
+        {"onSecondary", K},          {"tertiary", "#FFFADCEC"}, {"onTertiary", K},
+        {"tertiaryContainer", "#FFCFCFCF"}, {"surface", W},     {"scaffold", W},
+        {"card", W},                 {"primaryColor", "#FFE4007A"}, {"highlight", "#FFCFD8DC"},
+        {"disabled", "#FFDCDCDC"},   {"appBar", W},             {"onAppBar", "#FFE4007A"},
+        {"dialog", W},               {"fab", "#FFED2E1C"},      {"onFab", W},
+        {"tabIndicator", "#FFED2E1C"}, {"tabLabel", K},         {"icon", "#FFE4007A"},
+        {"snackBar", "#FFE4007A"},   {"drawer", W},             {"divider", "#FFB1B1B1"},
+        {"dialogExt1", "#FFF7F7F7"}, {"dialogExt2", W},         {"dialogExt3", "#FFCFCFCF"},
+        {"dialogExtOn1", K},         {"dialogExtOn2", K},       {"dialogExtOn3", K},
+    };
+    // Grey levels: primary 0xE4007A -> 82, tertiary 0xFADCEC -> 230.
+    const Colours dark{
+        {"primary", "#FF525252"},    {"onPrimary", W},          {"primaryContainer", K},
+        {"onPrimaryContainer", W},   {"inversePrimary", "#FFF7F7F7"}, {"secondary", "#FFF7F7F7"},
+        {"onSecondary", K},          {"tertiary", "#FFE6E6E6"}, {"onTertiary", K},
+        {"tertiaryContainer", "#FFCFCFCF"}, {"surface", K},     {"scaffold", K},
+        {"card", K},                 {"primaryColor", "#FF525252"}, {"highlight", "#FFD5D5D5"},
+        {"disabled", "#FFDCDCDC"},   {"appBar", W},             {"onAppBar", W},
+        {"dialog", "#FF525252"},     {"fab", "#FF656565"},      {"onFab", W},
+        {"tabIndicator", "#FF656565"}, {"tabLabel", W},         {"icon", "#FF525252"},
+        {"snackBar", "#FF525252"},   {"drawer", K},             {"divider", K},
+        {"dialogExt1", "#FF525252"}, {"dialogExt2", K},         {"dialogExt3", "#FF818181"},
+        {"dialogExtOn1", W},         {"dialogExtOn2", W},       {"dialogExtOn3", K},
+    };
+    EXPECT_EQ(colours(*ThemeMIRVO::instance().light()), light);
+    EXPECT_EQ(colours(*ThemeMIRVO::instance().dark()), dark);
+}
+
 TEST(BaseThemeDerivation, MirvoKeepsItsWhiteAppBarInBothVariants) {
     const ThemeData& light = *ThemeMIRVO::instance().light();
     const ThemeData& dark = *ThemeMIRVO::instance().dark();
@@ -227,6 +259,25 @@ TEST(ThemeOverrides, VexalAndFremkoApplyTheirAppBarsToBothVariants) {
     EXPECT_EQ(hex(fremkoDark.appBarTheme.iconTheme->color), K);
     // Fremko's drawer record leaves its second colour absent.
     EXPECT_FALSE(fremkoLight.extension<QVDrawerMenuThemeExtension>()->color2);
+}
+
+TEST(BaseThemeDerivation, ARecordOfItsOwnReplacesTheDefaultOfThatTypeOnlyWhereGiven) {
+    class OwnDialog final : public BaseTheme {
+    public:
+        OwnDialog()
+            : BaseTheme(Qt::red, Qt::darkBlue, Qt::cyan, Qt::yellow,
+                        Options{.extensionsLight = {QVDialogThemeExtension{.color1 = QColor(Qt::green)}}}) {
+            derive();
+        }
+    } theme;
+    const ThemeData& light = *theme.light();
+    const ThemeData& dark = *theme.dark();
+    ASSERT_EQ(light.extensions().size(), 2u); // its dialog record and the button default
+    EXPECT_EQ(hex(light.extension<QVDialogThemeExtension>()->color1), "#FF00FF00");
+    EXPECT_FALSE(light.extension<QVDialogThemeExtension>()->color2);
+    EXPECT_EQ(light.extension<QVButtonThemeExtension>()->minHeight, 50);
+    // The dark variant was given none, so it gets the default.
+    EXPECT_EQ(hex(dark.extension<QVDialogThemeExtension>()->color2), K);
 }
 
 // A theme class of the test: counts from() and marks what it derived.

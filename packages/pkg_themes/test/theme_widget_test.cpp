@@ -123,6 +123,20 @@ TEST(Theme, StandardWidgetsAndKitWidgetsFollowTheAppliedTheme) {
     EXPECT_EQ(hex(late->palette().color(QPalette::WindowText)), hex(model.dark()->colorScheme.onSurface));
 }
 
+TEST(Theme, TheDefaultThemeDrawsButtonsInItsGeneratedPrimary) {
+    QVThemeModel model;
+    const QVThemePair& pair = model.themes().front().second;
+    for (const auto& [name, theme] : {std::pair{"light", pair.light}, std::pair{"dark", pair.dark}}) {
+        Screen s;
+        s.root.show();
+        Theme::apply(&s.root, theme);
+        settle();
+        EXPECT_TRUE(near(fillOf(s.button), theme->colorScheme.primary)) << name;
+        s.root.grab().save(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("themes_default_%1.png").arg(name)));
+    }
+}
+
 TEST(Theme, TheNearestAppliedThemeWins) {
     QVThemeModel model;
     Screen s;

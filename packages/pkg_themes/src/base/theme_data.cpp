@@ -4,12 +4,10 @@
 
 #include <QRgb>
 
-namespace {
-
-// The toolkit's default theme for a baseline scheme: the scheme decides the
-// legacy colours, the Material 3 type scale in the scheme's text colours;
-// component themes are left unset so each component keeps its own default.
-ThemeData fromScheme(const ColorScheme& scheme) {
+// The scheme decides the legacy colours, the Material 3 type scale takes the
+// scheme's text colours; component themes are left unset so each component
+// keeps its own default.
+ThemeData ThemeData::fromColorScheme(const ColorScheme& scheme) {
     const bool dark = scheme.brightness == Brightness::dark;
     ThemeData t;
     t.colorScheme = scheme;
@@ -29,10 +27,8 @@ ThemeData fromScheme(const ColorScheme& scheme) {
     return t;
 }
 
-} // namespace
-
-ThemeData ThemeData::light() { return fromScheme(ColorScheme::baselineLight()); }
-ThemeData ThemeData::dark() { return fromScheme(ColorScheme::baselineDark()); }
+ThemeData ThemeData::light() { return fromColorScheme(ColorScheme::baselineLight()); }
+ThemeData ThemeData::dark() { return fromColorScheme(ColorScheme::baselineDark()); }
 
 void ThemeData::setExtensions(const std::vector<ThemeExtension>& extensions) {
     std::vector<ThemeExtension> result;

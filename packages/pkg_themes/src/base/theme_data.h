@@ -16,6 +16,9 @@ public:
     // defaults left unset (see theme_data.cpp for where the numbers come from).
     static ThemeData light();
     static ThemeData dark();
+    // The toolkit's default theme for any scheme: surfaces, legacy colours and
+    // text colours follow the scheme.
+    static ThemeData fromColorScheme(const ColorScheme& scheme);
 
     Brightness brightness() const { return colorScheme.brightness; }
 
