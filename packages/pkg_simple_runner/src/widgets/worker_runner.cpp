@@ -284,8 +284,11 @@ QString WorkerRunnerController::getFormattedDuration(qint64 ms) {
         .arg(micros, 6, 10, QLatin1Char('0'));
 }
 
-WorkerRunner::WorkerRunner(bool busy, TimerFactory timers, QWidget* parent)
+WorkerRunner::WorkerRunner(bool busy, TimerFactory timers, QWidget* parent, FormStateReader formState)
     : SingleChildWidget(parent), m_busy(busy),
+      m_formState(formState ? std::move(formState) : [](const QWidget* context) {
+          return ReadContext::read<FormParametersProvider>(context);
+      }),
       m_controller(std::make_unique<WorkerRunnerController>(*this, std::move(timers))) {
     mountIfPlaced();
 }

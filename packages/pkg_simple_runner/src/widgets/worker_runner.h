@@ -6,8 +6,7 @@
 // file beside the report when the job returns normally.
 //
 // Place it below providers of EventBus, QVBuildVersion, Worker,
-// FormParametersProvider (the program's form state, provided under this base
-// type), BusyProvider, MyFormIsValidProvider and QueueProvider. It reads them
+// the program's form state (see FormStateReader), BusyProvider, MyFormIsValidProvider and QueueProvider. It reads them
 // when it is first placed there.
 
 #include "pkg_simple_runner/src/events/event_bus.h"
@@ -91,7 +90,14 @@ class WorkerRunner : public SingleChildWidget {
 public:
     // busy: the page's BusyProvider.isBusy at its last build. timers: the
     // clock of the channel close after a job (injectable for tests).
-    explicit WorkerRunner(bool busy = false, TimerFactory timers = qtTimerFactory(), QWidget* parent = nullptr);
+    // Reads the program's form state; the runner page reads it under the
+    // program's exact class. Default: a provider of FormParametersProvider.
+    using FormStateReader = std::function<std::shared_ptr<FormParametersProvider>(const QWidget* context)>;
+
+    explicit WorkerRunner(bool busy = false, TimerFactory timers = qtTimerFactory(), QWidget* parent = nullptr,
+                          FormStateReader formState = {});
+
+    std::shared_ptr<FormParametersProvider> formState(const QWidget* context) const { return m_formState(context); }
     ~WorkerRunner() override;
 
     bool busy() const { return m_busy; }
@@ -106,6 +112,7 @@ protected:
 
 private:
     bool m_busy;
+    FormStateReader m_formState;
     std::unique_ptr<WorkerRunnerController> m_controller;
     WorkerRunnerView* m_view = nullptr;
 };

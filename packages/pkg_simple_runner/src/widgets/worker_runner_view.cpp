@@ -155,7 +155,7 @@ WorkerRunnerView::WorkerRunnerView(WorkerRunnerController& state) : QVStatefulWi
     connect(m_abort, &QPushButton::clicked, this, [this] { runGuarded([this] { this->state().ON_Abort(); }); });
     connect(m_start, &QPushButton::clicked, this, [this] {
         runGuarded([this] {
-            this->state().ON_Process(ReadContext::read<FormParametersProvider>(this),
+            this->state().ON_Process(widget().formState(this),
                                      ReadContext::read<QueueProvider>(this));
         });
     });
@@ -172,7 +172,7 @@ void WorkerRunnerView::attach() {
     m_busy = ReadContext::read<BusyProvider>(this);
     m_valid = ReadContext::read<MyFormIsValidProvider>(this);
     const std::shared_ptr<ChangeNotifier> notifiers[] = {
-        ReadContext::read<FormParametersProvider>(this), m_busy, ReadContext::read<QueueProvider>(this), m_valid,
+        widget().formState(this), m_busy, ReadContext::read<QueueProvider>(this), m_valid,
         state().model()};
     for (const auto& n : notifiers) m_listening.emplace_back(n, n->addListener([this] { scheduleRefresh(); }));
     refresh();

@@ -1,0 +1,35 @@
+#pragma once
+// The program's form: one production-folder selector. Dimmed while a job
+// runs; its label and hint follow the user's language.
+
+#include "pkg_state_management/src/change_notifier.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class BusyProvider;
+#include "pkg_widgets/src/input/qv_single_directory_selector.h"
+
+class MirvoPelkCounterForm : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kCookieKey = "input.project.root";
+
+    explicit MirvoPelkCounterForm(QWidget* parent = nullptr);
+    ~MirvoPelkCounterForm() override;
+
+    QVSingleDirectorySelector* selector() const { return m_selector; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void attach();
+    void rebuild();
+
+    QPointer<QVSingleDirectorySelector> m_selector;
+    std::shared_ptr<BusyProvider> m_busy;
+    ChangeNotifier::ListenerId m_busyListener = 0;
+};

@@ -1,0 +1,149 @@
+// The program's whole window, offscreen: start-up check, splash, runner page,
+// language and dark mode switched in place, and the failure window.
+
+#include "mirvo_pelk_counter/src/providers/mirvo_pelk_counter_form_parameters_provider.h"
+#include "mirvo_pelk_counter/src/vo/mirvo_pelk_counter_settings.h"
+#include "pkg_dark_mode/src/qv_dark_mode_model.h"
+#include "pkg_local_services/src/services/tool_lookup.h"
+#include "pkg_locale/src/qv_locale_model.h"
+#include "pkg_simple_runner/src/application/simple_runner_app.h"
+#include "pkg_simple_runner/src/pages/simple_runner_page.h"
+#include "pkg_simple_runner/src/pages/simple_runner_page_view.h"
+#include "pkg_simple_runner/src/widgets/worker_runner_view.h"
+#include "pkg_state_management/src/qv_microtask.h"
+#include "pkg_state_management/src/read_context.h"
+#include "pkg_widgets/src/application/qv_failed_application.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void settle() {
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+        drainMicrotasks();
+    }
+}
+
+void writeTool(const QString& folder, const QString& name) {
+    QFile f(folder + QLatin1Char('/') + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nexit 0\n");
+    f.close();
+    QFile::setPermissions(f.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The start-up check sees only the tools written into one folder.
+struct ToolFolder {
+    explicit ToolFolder(const QStringList& tools) {
+        for (const QString& t : tools) writeTool(dir.path(), t);
+        ToolLookup lookup;
+        lookup.toolFolders = {dir.path()};
+        lookup.homebrewFolders = {dir.path()};
+        lookup.searchPath = QStringList{};
+        ToolLookup::setCurrent(lookup);
+    }
+    QTemporaryDir dir;
+};
+
+struct Program {
+    Program() : window(settings.title) {
+        settings.timers = timers.factory();
+        settings.buildVersion.name = QStringLiteral("mirvo_pelk_counter");
+        const SharedObjectSettings tree = sharedObjectSettings(settings);
+        SimpleRunnerStartup::buildApplication(window, settings, [&](QWidget* root) -> QWidget* {
+            return buildSharedObjectTree<MirvoPelkCounterFormParametersProvider>(tree, formState, root);
+        });
+        window.resize(SimpleRunnerWindow::kSize);
+        window.show();
+        settle();
+    }
+
+    SimpleRunnerApp* app() const { return window.findChild<SimpleRunnerApp*>(); }
+    template <typename T>
+    std::shared_ptr<T> read() const {
+        return ReadContext::read<T>(app());
+    }
+    QPushButton* startButton() const {
+        auto* runner = window.findChild<WorkerRunner*>();
+        return runner && runner->view() ? runner->view()->startButton() : nullptr;
+    }
+    void shoot(const QString& name) {
+        const QString dir = QStringLiteral(MIRVO_SCREENSHOT_DIR);
+        QDir().mkpath(dir);
+        window.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    ManualTimers timers;
+    SimpleRunnerSettings settings = mirvoPelkCounterSettings();
+    std::shared_ptr<MirvoPelkCounterFormParametersProvider> formState =
+        std::make_shared<MirvoPelkCounterFormParametersProvider>();
+    SimpleRunnerWindow window;
+};
+
+} // namespace
+
+TEST(ProgramWindow, SplashThenRunnerPageThenLanguageAndDarkModeInPlace) {
+    ToolFolder tools({QStringLiteral("pdfinfo"), QStringLiteral("soffice")});
+    Program program;
+    EXPECT_EQ(program.window.windowTitle(), QStringLiteral("MIRVO - PELK Dozivuvur Counter"));
+    EXPECT_EQ(program.window.minimumSize(), QSize(1280, 720));
+    ASSERT_NE(program.app(), nullptr);
+    EXPECT_EQ(program.app()->navigator()->currentRoute(), QStringLiteral("/empty"));
+    program.shoot(QStringLiteral("program_splash"));
+
+    program.timers.advance(std::chrono::milliseconds(999));
+    settle();
+    EXPECT_EQ(program.app()->navigator()->currentRoute(), QStringLiteral("/empty"));
+    program.timers.advance(std::chrono::milliseconds(1));
+    settle();
+    ASSERT_EQ(program.app()->navigator()->currentRoute(), QStringLiteral("/runner"));
+    auto* page = program.window.findChild<SimpleRunnerPage*>();
+    ASSERT_NE(page, nullptr);
+
+    const auto locale = program.read<QVLocaleModel>();
+    const auto darkMode = program.read<QVDarkModeModel>();
+    locale->setLocale(QStringLiteral("en_US"));
+    settle();
+    QPointer<QPushButton> start = program.startButton();
+    ASSERT_NE(start, nullptr);
+    const QString english = start->text();
+    const QColor lightWindow = program.window.palette().color(QPalette::Window);
+    program.shoot(QStringLiteral("program_runner_en_light"));
+
+    locale->setLocale(QStringLiteral("nl_NL"));
+    settle();
+    ASSERT_TRUE(start) << "the runner's buttons were rebuilt";
+    EXPECT_NE(start->text(), english);
+    program.shoot(QStringLiteral("program_runner_nl_light"));
+
+    if (darkMode->mode() != ThemeMode::dark) darkMode->toggleMode();
+    settle();
+    EXPECT_NE(program.window.palette().color(QPalette::Window), lightWindow);
+    program.shoot(QStringLiteral("program_runner_nl_dark"));
+    locale->setLocale(QStringLiteral("en_US"));
+    settle();
+    program.shoot(QStringLiteral("program_runner_en_dark"));
+
+    // The page and everything on it survived both switches.
+    EXPECT_EQ(program.window.findChild<SimpleRunnerPage*>(), page);
+    darkMode->toggleMode();
+}
+
+TEST(ProgramWindow, AMissingToolShowsTheFailureWindowWithItsHint) {
+    ToolFolder tools({QStringLiteral("pdfinfo")});
+    Program program;
+    EXPECT_EQ(program.app(), nullptr);
+    auto* failed = qobject_cast<QVFailedApplication*>(program.window.centralWidget());
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->title(), QStringLiteral("MIRVO - PELK Dozivuvur Counter"));
+    EXPECT_FALSE(failed->message().isEmpty());
+    program.shoot(QStringLiteral("program_failure_window"));
+}

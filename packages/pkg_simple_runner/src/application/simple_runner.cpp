@@ -1,0 +1,150 @@
+#include "pkg_simple_runner/src/application/simple_runner.h"
+
+#include "pkg_colors/src/color/colors.h"
+#include "pkg_core/src/exceptions/qv_exception.h"
+#include "pkg_core/src/utils/logger.h"
+#include "pkg_core_ui/src/navigation/navigator_key.h"
+#include "pkg_local_services/src/exceptions/local_service_not_present_exception.h"
+#include "pkg_local_services/src/local_services.h"
+#include "pkg_local_services/src/services/process_runner.h"
+#include "pkg_simple_runner/src/application/mail/error_report_mailer.h"
+#include "pkg_simple_runner/src/application/mail/mail_message.h"
+#include "pkg_simple_runner/src/application/simple_runner_app.h"
+#include "pkg_state_management/src/read_context.h"
+#include "pkg_state_management/src/uncaught_error.h"
+#include "pkg_widgets/src/application/qv_failed_application.h"
+#include "pkg_widgets/src/common/qv_licenses.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// The toolkit's debug printer: silenced for the life of the process.
+std::function<void(const QString&)>& debugPrinter() {
+    static std::function<void(const QString&)> printer = [](const QString&) {};
+    return printer;
+}
+
+void printErr(const QString& line) {
+    const QByteArray bytes = (line + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+std::optional<QString> stackOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const QVException& e) {
+        if (!e.stackTrace().isEmpty()) return e.stackTrace();
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+SimpleRunnerWindow::SimpleRunnerWindow(const QString& title) {
+    setWindowTitle(title);
+    setMinimumSize(kSize);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+}
+
+void SimpleRunnerWindow::showReady() {
+    setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized));
+    show();
+    activateWindow();
+    raise();
+    resize(kSize);
+}
+
+void SimpleRunnerWindow::closeEvent(QCloseEvent* event) {
+    emit closing();
+    event->accept();
+}
+
+void SimpleRunnerStartup::onError(const std::exception_ptr& error) {
+    try {
+        const QString text = errorText(error);
+        const std::optional<QString> stack = stackOf(error);
+        printErr(text);
+        printErr(stack.value_or(QStringLiteral("null")));
+        QWidget* context = navigatorKey().currentContext();
+        if (!context) throw QVException(QStringLiteral("No navigator: the application does not run"));
+        const auto addresses = ReadContext::read<FeedbackData>(context);
+        const auto version = ReadContext::read<QVBuildVersion>(context);
+        const auto outcome = sendErrorReport(text, stack, *version, *addresses);
+        if (outcome != ErrorReportMailer::Outcome::Handed) debugPrinter()(QStringLiteral("error report not sent again"));
+    } catch (...) {
+        printErr(errorText(std::current_exception()));
+    }
+}
+
+QString SimpleRunnerStartup::formatRecord(const LogRecord& record) {
+    return QString::fromLatin1(record.level.name) + QStringLiteral(": ") +
+           record.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz000")) + QStringLiteral(": ") +
+           record.loggerName + QLatin1Char(':') + record.message;
+}
+
+void SimpleRunnerStartup::initLogging() {
+    debugPrinter() = [](const QString&) {};
+    Logger::setRootLevel(LogLevel::WARNING);
+    Logger::addListener([](const LogRecord& record) {
+        if (record.loggerName == QStringLiteral("QVLogViewer")) return;
+        debugPrinter()(formatRecord(record));
+    });
+}
+
+QString SimpleRunnerStartup::buildYear(const QVBuildVersion& buildVersion) {
+    const QStringList words = buildVersion.buildText.split(QLatin1Char(' '));
+    return words.size() > 1 ? words.at(1).split(QLatin1Char('-')).first() : QString();
+}
+
+void SimpleRunnerStartup::initLicense(const QString& title, const QVBuildVersion& buildVersion) {
+    QVLicenses::addLicense({{title}, QStringLiteral("Copyright \u00A9 %1 Torvak. All rights reserved.")
+                                         .arg(buildYear(buildVersion))});
+}
+
+void SimpleRunnerStartup::prepareProcess(const SimpleRunnerSettings& settings) {
+    setUncaughtErrorHandler([](std::exception_ptr error) { onError(error); });
+    // A tool that never answers (a file on a dead share) must not keep the
+    // program from ending: its process goes with the window.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { ProcessRunner::terminateAll(); });
+    colorsInit();
+    initLogging();
+    initLicense(settings.title, settings.buildVersion);
+}
+
+void SimpleRunnerStartup::buildApplication(SimpleRunnerWindow& window, const SimpleRunnerSettings& settings,
+                                           const std::function<QWidget*(QWidget* root)>& makeTree) {
+    const ApplicationWrapperBuilder wrapper = settings.wrapper.value_or(ApplicationWrapperBuilder{});
+    try {
+        LocalServices::require(settings.localServices);
+        auto* app = new SimpleRunnerApp({.title = settings.title,
+                                         .localizationsDelegates = settings.localizationsDelegates,
+                                         .timers = settings.timers,
+                                         .brewOutdated = {}});
+        QObject::connect(&window, &SimpleRunnerWindow::closing, app, [app] { runGuarded([app] { app->onWindowClose(); }); });
+        window.setCentralWidget(wrapper.builder(makeTree(app)));
+    } catch (const LocalServiceNotPresentException& e) {
+        window.setCentralWidget(new QVFailedApplication(settings.title, e.message()));
+    }
+}
+
+SharedObjectSettings sharedObjectSettings(const SimpleRunnerSettings& settings) {
+    SharedObjectSettings tree;
+    tree.title = settings.title;
+    tree.localServices = settings.localServices;
+    tree.feedbackData = feedbackDataFromEnvironment();
+    tree.header = settings.header.value_or(HeaderWidgetsBuilder{});
+    tree.footer = settings.footer.value_or(FooterWidgetsBuilder{});
+    tree.worker = Worker{settings.workerCallback, settings.parametersCallback};
+    tree.buildVersion = settings.buildVersion;
+    tree.form = settings.form;
+    tree.timers = settings.timers;
+    return tree;
+}
