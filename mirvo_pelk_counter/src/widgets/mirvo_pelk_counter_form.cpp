@@ -41,7 +41,7 @@ void MirvoPelkCounterForm::rebuild() {
             onProductionFolderChosen(self, *formState, folder);
         });
     if (m_selector) {
-        layout()->replaceWidget(m_selector, selector);
+        delete layout()->replaceWidget(m_selector, selector); // the old item is ours to delete
         m_selector->deleteLater();
     } else {
         layout()->addWidget(selector);

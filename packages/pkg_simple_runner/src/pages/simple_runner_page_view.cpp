@@ -83,7 +83,7 @@ void SimpleRunnerPageView::attach() {
     // The hooks' controls, built with their rows as context.
     auto* header = m_headerHook->parentWidget();
     QWidget* hook = ReadContext::read<HeaderWidgetsBuilder>(header)->builder(header);
-    static_cast<QHBoxLayout*>(header->layout())->replaceWidget(m_headerHook, hook);
+    delete header->layout()->replaceWidget(m_headerHook, hook); // the old item is ours to delete
     delete m_headerHook;
     m_headerHook = hook;
 
