@@ -1,5 +1,6 @@
 #include "pkg_core_ui/src/utils/platform_util.h"
 
+#include <QSysInfo>
 #include <QtGlobal>
 
 namespace PlatformUtil {
@@ -20,3 +21,15 @@ const std::optional<QString>& username() {
 }
 
 } // namespace PlatformUtil
+
+QString PlatformUtil::operatingSystemName() {
+#if defined(Q_OS_MACOS)
+    return QStringLiteral("macos");
+#elif defined(Q_OS_WIN)
+    return QStringLiteral("windows");
+#elif defined(Q_OS_LINUX)
+    return QStringLiteral("linux");
+#else
+    return QSysInfo::kernelType();
+#endif
+}

@@ -18,18 +18,6 @@ std::shared_ptr<QVLogViewerStore> sharedStore() {
 
 QString orDashes(const QString& text) { return text.isEmpty() ? QStringLiteral("--") : text; }
 
-QString systemName() {
-#if defined(Q_OS_MACOS)
-    return QStringLiteral("macos");
-#elif defined(Q_OS_WIN)
-    return QStringLiteral("windows");
-#elif defined(Q_OS_LINUX)
-    return QStringLiteral("linux");
-#else
-    return QSysInfo::kernelType();
-#endif
-}
-
 } // namespace
 
 WorkerRunnerModel::WorkerRunnerModel(QString name, QString version)
@@ -40,7 +28,7 @@ QString WorkerRunnerModel::logHeader() const { return logHeader(m_name, m_versio
 QString WorkerRunnerModel::logHeader(const QString& name, const QString& version,
                                      const std::optional<QString>& user) {
     return orDashes(name) + QLatin1Char('/') + orDashes(version) + QLatin1Char('/') + orDashes(user.value_or(QString())) +
-           QLatin1Char('@') + QSysInfo::machineHostName() + QStringLiteral(" (") + systemName() + QLatin1Char(')');
+           QLatin1Char('@') + QSysInfo::machineHostName() + QStringLiteral(" (") + PlatformUtil::operatingSystemName() + QLatin1Char(')');
 }
 
 void WorkerRunnerModel::setAbortPort(const SendPort& port) {

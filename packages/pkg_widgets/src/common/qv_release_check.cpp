@@ -38,17 +38,7 @@ const Json* child(const Json* object, const char* key) {
 
 } // namespace
 
-QString QVReleaseCheck::runningOperatingSystem() {
-#if defined(Q_OS_MACOS)
-    return QStringLiteral("macos");
-#elif defined(Q_OS_WIN)
-    return QStringLiteral("windows");
-#elif defined(Q_OS_LINUX)
-    return QStringLiteral("linux");
-#else
-    return QSysInfo::kernelType();
-#endif
-}
+QString QVReleaseCheck::runningOperatingSystem() { return PlatformUtil::operatingSystemName(); }
 
 QVReleaseCheck::Settings QVReleaseCheck::defaultSettings(const QVBuildVersion& buildVersion) {
     Settings s;

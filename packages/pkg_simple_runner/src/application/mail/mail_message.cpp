@@ -11,18 +11,6 @@ QString setting(const char* key, const QString& fallback) {
     return deploymentSetting(QString::fromLatin1(key)).value_or(fallback).trimmed();
 }
 
-QString operatingSystemName() {
-#if defined(Q_OS_MACOS)
-    return QStringLiteral("macos");
-#elif defined(Q_OS_WIN)
-    return QStringLiteral("windows");
-#elif defined(Q_OS_LINUX)
-    return QStringLiteral("linux");
-#else
-    return QSysInfo::kernelType();
-#endif
-}
-
 // Each line as its own paragraph, joined by line feeds.
 QString paragraphs(const QString& text) {
     QStringList lines;
@@ -73,7 +61,7 @@ QString logHeaderFor(const QVBuildVersion& version, const std::optional<QString>
 }
 
 QString logHeader(const QVBuildVersion& version) {
-    return logHeaderFor(version, PlatformUtil::username(), QSysInfo::machineHostName(), operatingSystemName());
+    return logHeaderFor(version, PlatformUtil::username(), QSysInfo::machineHostName(), PlatformUtil::operatingSystemName());
 }
 
 QString subject(const QVBuildVersion& version) {
