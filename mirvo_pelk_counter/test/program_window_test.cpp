@@ -22,73 +22,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-void settle() {
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::processEvents();
-        drainMicrotasks();
-    }
-}
-
-void writeTool(const QString& folder, const QString& name) {
-    QFile f(folder + QLatin1Char('/') + name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\nexit 0\n");
-    f.close();
-    QFile::setPermissions(f.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-// The start-up check sees only the tools written into one folder.
-struct ToolFolder {
-    explicit ToolFolder(const QStringList& tools) {
-        for (const QString& t : tools) writeTool(dir.path(), t);
-        ToolLookup lookup;
-        lookup.toolFolders = {dir.path()};
-        lookup.homebrewFolders = {dir.path()};
-        lookup.searchPath = QStringList{};
-        ToolLookup::setCurrent(lookup);
-    }
-    QTemporaryDir dir;
-};
-
-struct Program {
-    Program() : window(settings.title) {
-        settings.timers = timers.factory();
-        settings.buildVersion.name = QStringLiteral("mirvo_pelk_counter");
-        const SharedObjectSettings tree = sharedObjectSettings(settings);
-        SimpleRunnerStartup::buildApplication(window, settings, [&](QWidget* root) -> QWidget* {
-            return buildSharedObjectTree<MirvoPelkCounterFormParametersProvider>(tree, formState, root);
-        });
-        window.resize(SimpleRunnerWindow::kSize);
-        window.show();
-        settle();
-    }
-
-    SimpleRunnerApp* app() const { return window.findChild<SimpleRunnerApp*>(); }
-    template <typename T>
-    std::shared_ptr<T> read() const {
-        return ReadContext::read<T>(app());
-    }
-    QPushButton* startButton() const {
-        auto* runner = window.findChild<WorkerRunner*>();
-        return runner && runner->view() ? runner->view()->startButton() : nullptr;
-    }
-    void shoot(const QString& name) {
-        const QString dir = QStringLiteral(MIRVO_SCREENSHOT_DIR);
-        QDir().mkpath(dir);
-        window.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
-
-    ManualTimers timers;
-    SimpleRunnerSettings settings = mirvoPelkCounterSettings();
-    std::shared_ptr<MirvoPelkCounterFormParametersProvider> formState =
-        std::make_shared<MirvoPelkCounterFormParametersProvider>();
-    SimpleRunnerWindow window;
-};
-
-} // namespace
+#include "program_fixture.h"
 
 TEST(ProgramWindow, SplashThenRunnerPageThenLanguageAndDarkModeInPlace) {
     ToolFolder tools({QStringLiteral("pdfinfo"), QStringLiteral("soffice")});
