@@ -34,23 +34,22 @@ void MirvoPelkCounterForm::rebuild() {
     const auto* texts = Localizations::maybeOf<MirvoPelkCounterText>(this);
     const QString label = texts ? texts->productionFolderLabel() : QString();
     const QString hint = texts ? texts->productionFolderHint() : QString();
-    auto* selector = new QVSingleDirectorySelector(
+    // Updated in place: a new selector would forget the folder the user chose.
+    if (m_selector) {
+        m_selector->setTexts(label, hint);
+        return;
+    }
+    m_selector = new QVSingleDirectorySelector(
         m_busy->isBusy(), label, hint, QString::fromLatin1(kCookieKey), [self = QPointer(this)](const QString& folder) {
             if (!self) return;
             const auto formState = ReadContext::read<MirvoPelkCounterFormParametersProvider>(self);
             onProductionFolderChosen(self, *formState, folder);
         });
-    if (m_selector) {
-        delete layout()->replaceWidget(m_selector, selector); // the old item is ours to delete
-        m_selector->deleteLater();
-    } else {
-        layout()->addWidget(selector);
-    }
-    m_selector = selector;
+    layout()->addWidget(m_selector);
 }
 
 void MirvoPelkCounterForm::changeEvent(QEvent* event) {
-    // A new language: the selector's label and hint are rebuilt.
+    // A new language: the selector's label and hint follow.
     if (event->type() == QEvent::LocaleChange) rebuild();
     QWidget::changeEvent(event);
 }

@@ -119,6 +119,17 @@ TEST_F(SelectorTest, ChoosingShowsStoresAndReports) {
     EXPECT_EQ(selected.size(), 1u);
 }
 
+TEST_F(SelectorTest, NewTextsKeepTheChosenFolder) {
+    QTemporaryDir root;
+    answer = root.path();
+    press();
+    const QString chosen = text()->text();
+    selector->setTexts(QStringLiteral("Productie map"), QStringLiteral("Selecteer de productie map"));
+    EXPECT_EQ(text()->text(), chosen);
+    EXPECT_EQ(frame()->label(), QStringLiteral("Productie map"));
+    EXPECT_EQ(hintOf(selector->button()->tooltip()), QStringLiteral("Selecteer de productie map"));
+}
+
 TEST_F(SelectorTest, RememberedFolderThatIsGoneOpensAtItsNearestParent) {
     QTemporaryDir root;
     ASSERT_TRUE(QDir().mkpath(root.path() + QStringLiteral("/jobs/2024")));

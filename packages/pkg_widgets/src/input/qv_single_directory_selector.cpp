@@ -63,6 +63,12 @@ void QVSingleDirectorySelector::setDisabled(bool disabled) {
     rebuild();
 }
 
+void QVSingleDirectorySelector::setTexts(QString label, QString hint) {
+    m_label = std::move(label);
+    m_hint = std::move(hint);
+    rebuild();
+}
+
 void QVSingleDirectorySelector::rebuild() {
     const bool chosen = !m_folderName.isEmpty();
     m_frame->setLabel(chosen ? m_label : m_hint);

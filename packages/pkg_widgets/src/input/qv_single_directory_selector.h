@@ -28,6 +28,8 @@ public:
     // A new declaration from the caller: the chosen folder and the selecting state stay.
     void setDisabled(bool disabled);
     bool disabled() const { return m_disabled; }
+    // New label and hint from the caller (another language): the chosen folder stays.
+    void setTexts(QString label, QString hint);
 
     const QString& folderName() const { return m_folderName; }
     const QString& folderPath() const { return m_folderPath; }
