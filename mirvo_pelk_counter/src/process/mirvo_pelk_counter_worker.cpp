@@ -89,8 +89,10 @@ SheetCounts MirvoPelkCounterWorker::countSheets(const QStringList& files, const 
     }
     // A file the tool could not read counts 0: say so rather than undercount silently.
     for (const UnreadablePdf& pdf : counted.unreadable) {
+        // The tool's message may span lines; the record stays one line of the log file.
+        const QString reason = pdf.reason.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QStringLiteral("; "));
         SendPortExtension::sendWarning(
-            port, QStringLiteral("  %1 PDF not readable, counted as 0 pages: %2 (%3)").arg(kind, pdf.file, pdf.reason));
+            port, QStringLiteral("  %1 PDF not readable, counted as 0 pages: %2 (%3)").arg(kind, pdf.file, reason));
     }
     return counted.sheets;
 }

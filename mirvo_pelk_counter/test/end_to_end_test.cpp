@@ -1,0 +1,487 @@
+// The whole program as a user drives it: pick a production folder, press
+// Start, watch the step trail and the live log, then read the report and the
+// log file beside it. The job runs on the shell's background worker with the
+// real pdfinfo, on PDFs written here.
+
+#include "job_harness.h"
+#include "program_fixture.h"
+#include "sample_pdf.h"
+
+#include "pkg_core_ui/src/utils/qv_directory_picker.h"
+#include "pkg_dark_mode/src/qv_dark_mode_model.h"
+#include "pkg_local_services/src/services/process_runner.h"
+#include "pkg_locale/src/qv_locale_model.h"
+#include "pkg_core/src/utils/logger.h"
+#include "pkg_simple_runner/src/events/background_worker.h"
+#include "pkg_state_management/src/uncaught_error.h"
+#include "pkg_widgets/src/buttons/qv_filled_button.h"
+#include "pkg_widgets/src/common/qv_text.h"
+#include "pkg_widgets/src/decorations/qv_border_container.h"
+#include "pkg_widgets/src/input/qv_single_directory_selector.h"
+
+#include <QAbstractItemModel>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <signal.h>
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kAbortedEn = QStringLiteral("Processing is aborted, output may be incomplete (or removed)!");
+const QString kAbortedNl = QStringLiteral("Verwerking is afgebroken, de uitvoer kan onvolledig zijn (of verwijderd)!");
+const QStringList kJobSteps{QStringLiteral("Step 1: parsing TSV files"), QStringLiteral("Step 2: counting impo PDF pages"),
+                            QStringLiteral("Step 3: counting offset PDF pages"),
+                            QStringLiteral("Step 4: writing report")};
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+void writeScript(const QString& path, const QByteArray& body) {
+    writeFile(path, "#!/bin/sh\n" + body);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Runs fn on the shell's background worker and waits for it.
+void onBackgroundWorker(std::function<void()> fn) {
+    bool done = false;
+    const auto job = BackgroundWorker::run(std::move(fn), [&](std::exception_ptr) { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
+}
+
+// The job's tool services are made on the worker (and on the PDF step's own
+// threads) from the worker's lookup: folders searched ahead of PATH.
+void setWorkerToolFolders(const QStringList& folders) {
+    onBackgroundWorker([folders] {
+        ToolLookup lookup;
+        lookup.toolFolders = folders;
+        ToolLookup::setCurrent(lookup);
+    });
+}
+
+// A production folder of two TSV lists (two formats), impo PDFs (one of
+// them damaged), offset PDFs, and what the scan must leave alone.
+struct ProductionFolder {
+    ProductionFolder() {
+        folder = QDir(dir.path()).filePath(QStringLiteral("Week 12"));
+        add(QStringLiteral("lijsten/Schapkaart 130x78.tsv"),
+            "Winkel\tCampagne\tFolder\n1001\t100\t30\n@totaal\t100\t30\n1002\t30\t10\n");
+        add(QStringLiteral("lijsten/wobbler 90x90.TSV"), "Winkel\tCampagne\tFolder\r\n1001\t70\t12\r\n1002\t70\t\r\n");
+        addPdf(QStringLiteral("impo/130x78 impo 2x printen.pdf"), 3); // 6 pages double-sided: 3 sheets
+        addPdf(QStringLiteral("impo/90x90 EZ 3x drukken.pdf"), 2);    // single-sided: 6 sheets
+        add(QStringLiteral("impo/90x90 kapot.pdf"), "%PDF-1.4\n1 0 obj garbage\n");
+        addPdf(QStringLiteral("impo/offset 90x90.pdf"), 1); // "offset" wins over "impo"
+        addPdf(QStringLiteral("offset/130x78 drukvel.pdf"), 5);
+        // Left alone: hidden entries, other files, PDFs that are neither kind.
+        addPdf(QStringLiteral(".oud/130x78 impo.pdf"), 9);
+        add(QStringLiteral("lijsten/.~lock 90x90.tsv"), "Campagne\n1000\n");
+        add(QStringLiteral("notities.txt"), "impo offset");
+        addPdf(QStringLiteral("proef 90x90.pdf"), 4);
+    }
+
+    QString path(const QString& relative) const { return QDir(folder).filePath(relative); }
+    void add(const QString& relative, const QByteArray& bytes) const { writeFile(path(relative), bytes); }
+    void addPdf(const QString& relative, int pages) const {
+        QDir().mkpath(QFileInfo(path(relative)).absolutePath());
+        writeSamplePdf(path(relative), pages);
+    }
+    QString report() const { return path(QStringLiteral("Week 12.md")); }
+    QString logFile() const { return path(QStringLiteral("Week 12.log")); }
+
+    QTemporaryDir dir;
+    QString folder;
+};
+
+const QByteArray kReport = "# MIRVO PELK Dozivuvur Rapport\n"
+                           "\n"
+                           "## Aantal kaarten verdeeld over campagne en folder\n"
+                           "\n"
+                           "| Type | Formaat | Campagne | Folder | Totaal |\n"
+                           "|------|------|----------|--------| -------|\n"
+                           "| Schapkaart | 130x78 | 130 | 40 |  170 |\n"
+                           "| Wobbler | 90x90 | 140 | 12 |  152 |\n"
+                           "\n"
+                           "## Digitaal aantal vel per formaat\n"
+                           "\n"
+                           "| Type | Formaat | Campagne | Folder | Vellen |\n"
+                           "|------|------|-------|-------|-------|\n"
+                           "| Schapkaart | 130x78 | 10 | 3 | 3 |\n"
+                           "| Wobbler | 90x90 | 12 | 1 | 6 |\n"
+                           "\n"
+                           "## Offset aantal vel per formaat\n"
+                           "\n"
+                           "| Type | Formaat | Campagne | Folder | Vellen |\n"
+                           "|------|------|-------|-------|-------|\n"
+                           "| Wobbler | 90x90 | 12 | 1 | 1 |\n"
+                           "| Schapkaart | 130x78 | 10 | 3 | 3 |\n";
+
+// The job's own lines for the folder above, up to the report line.
+QStringList jobLines(const ProductionFolder& f) {
+    return {QStringLiteral("Worker started \u2014 TSV: 2, impo: 3, offset: 2"),
+            QStringLiteral("  TSV Schapkaart 130x78.tsv  \u2192  size=130x78  type=Schapkaart  campagne=130  folder=40"),
+            QStringLiteral("  TSV wobbler 90x90.TSV  \u2192  size=90x90  type=Wobbler  campagne=140  folder=12"),
+            QStringLiteral("  impo size=130x78  type=Schapkaart  pages=3"),
+            QStringLiteral("  impo size=90x90  type=Wobbler  pages=6"),
+            QStringLiteral("  impo PDF not readable, counted as 0 pages: ") + f.path(QStringLiteral("impo/90x90 kapot.pdf")) +
+                QStringLiteral(" (\u2026)"),
+            QStringLiteral("  offset size=90x90  pages=1"), QStringLiteral("  offset size=130x78  pages=3")};
+}
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (ToolLookup().withToolFolders(QStringLiteral("pdfinfo")).isEmpty()) GTEST_SKIP() << "pdfinfo not installed";
+        setWorkerToolFolders({});
+        QVDirectoryPicker::setDialog(
+            [this](QWidget*, const QString&, QVDirectoryPicker::Answer answer) { answer(m_chosen); });
+        program = std::make_unique<Program>();
+        program->timers.advance(1000ms);
+        settle();
+        ASSERT_EQ(program->app()->navigator()->currentRoute(), QStringLiteral("/runner"));
+        setLanguage(QStringLiteral("en_US"));
+    }
+
+    void TearDown() override {
+        program.reset();
+        settle();
+        QVDirectoryPicker::setDialog({});
+        setWorkerToolFolders(ToolLookup::defaultToolFolders());
+    }
+
+    void setLanguage(const QString& locale) {
+        program->read<QVLocaleModel>()->setLocale(locale);
+        settle();
+    }
+
+    WorkerRunner* runner() const { return program->window.findChild<WorkerRunner*>(); }
+    WorkerRunnerView* view() const { return runner()->view(); }
+
+    // A user's click in the middle of a widget, delivered to whatever child is drawn there.
+    static void click(QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        ASSERT_TRUE(widget->isVisible() && widget->isEnabled());
+        const QPoint centre = widget->rect().center();
+        QWidget* target = widget->childAt(centre);
+        if (!target) target = widget;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, centre));
+        settle();
+    }
+
+    void pickFolder(const QString& folder) {
+        m_chosen = folder;
+        auto* selector = program->window.findChild<QVSingleDirectorySelector*>();
+        ASSERT_NE(selector, nullptr);
+        click(selector->button());
+    }
+
+    // The only place that knows which widget is the Start button.
+    void pressStart() {
+        QWidget* start = program->startButton();
+        click(start);
+    }
+    void pressAbort() {
+        QWidget* abort = view()->abortButton();
+        click(abort);
+    }
+
+    QStringList trail() const {
+        return view()->trail()->text().split(QStringLiteral("  \u203A  "), Qt::SkipEmptyParts);
+    }
+
+    // Handles events until the trail ends the job (Ready or Error, in
+    // either language) and the runner's own closing lines have arrived.
+    void waitForEnd() {
+        static const QStringList ends{QStringLiteral("Ready"), QStringLiteral("Klaar"), QStringLiteral("Error"),
+                                      QStringLiteral("Fout")};
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !trail().isEmpty() && ends.contains(trail().last()); }, 120000))
+            << trail().join(QLatin1Char('|')).toStdString();
+        settle();
+    }
+
+    void waitForStep(const QString& step) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return trail().contains(step); }, 120000)) << step.toStdString();
+    }
+
+    // The live log as shown; the time of the Ready line and the tool's
+    // reason for an unreadable PDF as "…".
+    QStringList log() const {
+        static const QRegularExpression ready(QStringLiteral("^(Ready|Klaar) \\(\\d+:\\d\\d:\\d\\d\\.\\d{6}\\)$"));
+        static const QRegularExpression unreadable(
+            QStringLiteral("^(  \\w+ PDF not readable, counted as 0 pages: .*\\.pdf) \\(.+\\)$"));
+        const QAbstractItemModel* model = view()->log()->model();
+        QStringList lines;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QString line = model->index(row, 0).data(Qt::DisplayRole).toString();
+            if (const auto m = ready.match(line); m.hasMatch()) line = m.captured(1) + QStringLiteral(" (\u2026)");
+            if (const auto m = unreadable.match(line); m.hasMatch()) line = m.captured(1) + QStringLiteral(" (\u2026)");
+            lines << line;
+        }
+        return lines;
+    }
+
+    QStringList head() const {
+        return {runner()->controller().model()->logHeader(), QStringLiteral("."), QStringLiteral("Start"),
+                QStringLiteral(".")};
+    }
+
+    std::unique_ptr<Program> program;
+    ToolFolder tools{{QStringLiteral("pdfinfo"), QStringLiteral("soffice")}};
+
+private:
+    std::optional<QString> m_chosen;
+};
+
+TEST_F(EndToEndTest, AFolderYieldsTheReportTheLiveLogAndTheLogFile) {
+    ProductionFolder f;
+    pickFolder(f.folder);
+    ASSERT_EQ(program->formState->file(), f.report());
+    pressStart();
+    waitForEnd();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(f.logFile()); }, 60000));
+
+    EXPECT_EQ(readAll(f.report()), kReport);
+    EXPECT_EQ(trail(), QStringList{"Start"} + kJobSteps + QStringList{"Ready"});
+    const QStringList expected = head() + jobLines(f) +
+                                 QStringList{QStringLiteral("Report written to ") + f.report(), ".", "Ready (\u2026)",
+                                             ".", "Completed with warnings"};
+    EXPECT_EQ(log(), expected);
+
+    // The damaged file is the one warning of the job; the summary is the other.
+    const QVLogViewerStore& store = runner()->controller().model()->store();
+    const std::vector<QVLogInfo> warnings = store.warnings();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_TRUE(warnings[0].text().contains(QStringLiteral("90x90 kapot.pdf")));
+    // The tool's reason, its lines joined: the record is one line of the log file.
+    EXPECT_TRUE(warnings[0].text().contains(QStringLiteral("pdfinfo failed")));
+    EXPECT_FALSE(warnings[0].text().contains(QLatin1Char('\n')));
+    EXPECT_EQ(warnings[1].text(), QStringLiteral("Completed with warnings"));
+    EXPECT_FALSE(store.hasErrors());
+
+    // The log file holds every record of the live log, "time  text" a line.
+    const QStringList fileLines = QString::fromUtf8(readAll(f.logFile())).split(QLatin1Char('\n'));
+    ASSERT_EQ(fileLines.size(), int(store.fetchAll().size()) + 1);
+    EXPECT_EQ(fileLines.last(), QString());
+    for (size_t i = 0; i < store.fetchAll().size(); ++i) {
+        EXPECT_EQ(fileLines[int(i)], store.fetchAll()[i].toString());
+        EXPECT_TRUE(fileLines[int(i)].endsWith(QStringLiteral("  ") + store.fetchAll()[i].text()));
+    }
+    // No form-state file: the counting form state has a single entry.
+    EXPECT_FALSE(QFile::exists(f.path(QStringLiteral("Week 12.gui"))));
+
+    // The page is idle again: Start offered, Abort gone with the finished job.
+    EXPECT_TRUE(program->startButton()->isVisible());
+    EXPECT_TRUE(program->startButton()->isEnabled());
+    EXPECT_FALSE(view()->abortButton()->isVisible());
+
+    // A second run replaces the report and the log file.
+    writeFile(f.report(), "stale");
+    pressStart();
+    waitForEnd();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(f.logFile()); }, 60000));
+    EXPECT_EQ(readAll(f.report()), kReport);
+    EXPECT_EQ(log(), expected);
+
+    // The finished job in both languages and both modes.
+    const auto darkMode = program->read<QVDarkModeModel>();
+    program->shoot(QStringLiteral("end_to_end_finished_en_light"));
+    setLanguage(QStringLiteral("nl_NL"));
+    // The form speaks Dutch and still shows the chosen folder.
+    auto* selector = program->window.findChild<QVSingleDirectorySelector*>();
+    EXPECT_EQ(selector->folderText()->text(), QStringLiteral("Week 12"));
+    EXPECT_EQ(selector->frame()->label(), QStringLiteral("Productie map"));
+    program->shoot(QStringLiteral("end_to_end_finished_nl_light"));
+    if (darkMode->mode() != ThemeMode::dark) darkMode->toggleMode();
+    settle();
+    program->shoot(QStringLiteral("end_to_end_finished_nl_dark"));
+    setLanguage(QStringLiteral("en_US"));
+    program->shoot(QStringLiteral("end_to_end_finished_en_dark"));
+    darkMode->toggleMode();
+    settle();
+    // Language and mode changed in place: the finished job's log is still shown.
+    EXPECT_EQ(log(), expected);
+}
+
+TEST_F(EndToEndTest, AFolderWithNothingToCountWritesTheThreeNotes) {
+    ProductionFolder f;
+    QDir(f.folder).removeRecursively();
+    f.add(QStringLiteral("notities.txt"), "nothing here");
+    f.add(QStringLiteral(".verborgen/90x90.tsv"), "Campagne\n5\n");
+    pickFolder(f.folder);
+    pressStart();
+    waitForEnd();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(f.logFile()); }, 60000));
+
+    EXPECT_EQ(readAll(f.report()), QByteArray("# MIRVO PELK Dozivuvur Rapport\n\n"
+                                              "## Aantal kaarten verdeeld over campagne en folder\n\n"
+                                              "_No TSV files processed._\n\n"
+                                              "## Digitaal aantal vel per formaat\n\n"
+                                              "_No impo PDF files processed._\n\n"
+                                              "## Offset aantal vel per formaat\n\n"
+                                              "_No offset PDF files processed._\n"));
+    EXPECT_EQ(trail(), QStringList{"Start"} + kJobSteps + QStringList{"Ready"});
+    // No warning and no error: no summary line.
+    const QStringList job{QStringLiteral("Worker started \u2014 TSV: 0, impo: 0, offset: 0"),
+                          QStringLiteral("Report written to ") + f.report(), ".", "Ready (\u2026)"};
+    EXPECT_EQ(log(), head() + job);
+}
+
+// Abort requests reach the job only where it waits: while a list is read
+// and while the report is written. Each case holds the job at the step it
+// names (a list that is a pipe, a pdfinfo that waits for a file) until
+// Abort was pressed, so the request is queued before the job's next wait.
+TEST_F(EndToEndTest, AbortDuringTheListsOrThePdfSteps) {
+    struct Case {
+        const char* name;
+        bool duringPdfs;
+        bool dutch;
+    };
+    for (const Case c : {Case{"lists, English", false, false}, Case{"lists, Dutch", false, true},
+                         Case{"PDF steps, English", true, false}}) {
+        SCOPED_TRACE(c.name);
+        ProductionFolder f;
+        setLanguage(c.dutch ? QStringLiteral("nl_NL") : QStringLiteral("en_US"));
+        pickFolder(f.folder);
+
+        // The first list becomes a pipe that the job reads until Abort was pressed.
+        std::unique_ptr<Gate> list;
+        const QString listPath = f.path(QStringLiteral("lijsten/Schapkaart 130x78.tsv"));
+        const QByteArray listBytes = readAll(listPath);
+        const QString gateFile = f.dir.filePath(QStringLiteral("pdfinfo-may-run"));
+        if (c.duringPdfs) {
+            const QString tools = f.dir.filePath(QStringLiteral("gated-tools"));
+            writeScript(tools + QStringLiteral("/pdfinfo"),
+                        "while [ ! -e '" + gateFile.toUtf8() + "' ]; do sleep 0.01; done\nexec '" +
+                            ToolLookup().plain(QStringLiteral("pdfinfo")).toUtf8() + "' \"$@\"\n");
+            setWorkerToolFolders({tools});
+        } else {
+            QFile::remove(listPath);
+            list = std::make_unique<Gate>(listPath);
+        }
+
+        pressStart();
+        waitForStep(c.duringPdfs ? kJobSteps[1] : kJobSteps[0]);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view()->abortButton()->isVisible(); }, 60000));
+        pressAbort();
+        EXPECT_FALSE(view()->abortButton()->isEnabled());
+        if (c.duringPdfs) writeFile(gateFile, "");
+        else list->open(listBytes);
+        waitForEnd();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(f.logFile()); }, 60000));
+        if (c.duringPdfs) setWorkerToolFolders({});
+
+        const QString ready = c.dutch ? QStringLiteral("Klaar") : QStringLiteral("Ready");
+        const QString reply = c.dutch ? QStringLiteral("Stop verwerking") : QStringLiteral("Abort processing");
+        const QStringList tail{".", ready + QStringLiteral(" (\u2026)"), c.dutch ? kAbortedNl : kAbortedEn, ".",
+                               c.dutch ? QStringLiteral("Voltooid met fouten") : QStringLiteral("Completed with errors")};
+        const QStringList job = jobLines(f);
+        if (c.duringPdfs) {
+            // Taken only while the report is written: the report is complete.
+            EXPECT_EQ(trail(), QStringList{"Start"} + kJobSteps + QStringList{ready});
+            const QStringList abortAndReport{reply, QStringLiteral("Report written to ") + f.report()};
+            EXPECT_EQ(log(), head() + job + abortAndReport + tail);
+            EXPECT_EQ(readAll(f.report()), kReport);
+        } else {
+            // The lists of step 1 are read to the end; nothing after it runs.
+            EXPECT_EQ(trail(), (QStringList{"Start", kJobSteps[0], ready}));
+            const QStringList lists{job[0], reply, job[1], job[2]};
+            EXPECT_EQ(log(), head() + lists + tail);
+            EXPECT_FALSE(QFile::exists(f.report()));
+        }
+        // The abort ended the job normally: its log lies beside the (missing) report.
+        EXPECT_TRUE(readAll(f.logFile()).endsWith(tail.last().toUtf8() + '\n'));
+    }
+}
+
+// A report the writer refuses (PDF sheets of a format no list names): the
+// error path, and the report of the earlier run stays as it was.
+TEST_F(EndToEndTest, AReportThatCannotBeWrittenLeavesTheEarlierOneIntact) {
+    ProductionFolder f;
+    pickFolder(f.folder);
+    pressStart();
+    waitForEnd();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(f.logFile()); }, 60000));
+    ASSERT_EQ(readAll(f.report()), kReport);
+
+    f.addPdf(QStringLiteral("impo/148x210 flyer.pdf"), 2);
+    pickFolder(f.folder);
+    pressStart();
+    waitForEnd();
+
+    EXPECT_EQ(trail(), QStringList{"Start"} + kJobSteps + QStringList{"Error"});
+    const QStringList lines = log();
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.mid(lines.size() - 3), (QStringList{".", "Error", kAbortedEn}));
+    const QString message = QStringLiteral("Format 148x210 has impo sheets but no TSV totals");
+    EXPECT_TRUE(lines.contains(message)) << lines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_NE(view()->toast(), nullptr);
+    EXPECT_EQ(view()->toast()->text(), message);
+    EXPECT_EQ(readAll(f.report()), kReport);
+    // Deleted at the start, not written after a failure.
+    EXPECT_FALSE(QFile::exists(f.logFile()));
+    // The page is usable again; Abort stays with the failed job, disabled.
+    EXPECT_TRUE(program->startButton()->isVisible());
+    EXPECT_TRUE(view()->abortButton()->isVisible());
+    EXPECT_FALSE(view()->abortButton()->isEnabled());
+}
+
+// Closing the window while pdfinfo hangs (a file on a dead share) ends the
+// tool and the event loop; the job ends through its failure path.
+TEST_F(EndToEndTest, ClosingTheWindowEndsAHangingPdfinfo) {
+    static bool prepared = false;
+    if (!prepared) {
+        // The program's own process set-up, with this binary's error hook and log level kept.
+        const auto hook = setUncaughtErrorHandler({});
+        const LogLevel level = Logger::rootLevel();
+        SimpleRunnerStartup::prepareProcess(program->settings);
+        setUncaughtErrorHandler(hook);
+        Logger::setRootLevel(level);
+        prepared = true;
+    }
+    // Later tool runs of this process must work again, however this test ends.
+    const std::shared_ptr<void> reset(nullptr, [](void*) { ProcessRunner::detail::resetTerminated(); });
+
+    ProductionFolder f;
+    const QString tools = f.dir.filePath(QStringLiteral("hanging-tools"));
+    const QString pids = f.dir.filePath(QStringLiteral("pdfinfo.pids"));
+    writeScript(tools + QStringLiteral("/pdfinfo"), "echo $$ >> '" + pids.toUtf8() + "'\nexec sleep 600\n");
+    setWorkerToolFolders({tools});
+    pickFolder(f.folder);
+    pressStart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !readAll(pids).isEmpty(); }, 60000));
+
+    // A guard, should the close not end the event loop: exit code 1.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(60000);
+    QTimer::singleShot(0, &program->window, [this] { program->window.close(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    guard.stop();
+
+    waitForEnd();
+    EXPECT_EQ(trail().last(), QStringLiteral("Error"));
+    const QString shown = log().join(QLatin1Char('\n'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Ended because the program is closing"))) << shown.toStdString();
+    for (const QByteArray& line : readAll(pids).split('\n')) {
+        if (line.isEmpty()) continue;
+        EXPECT_NE(::kill(pid_t(line.toInt()), 0), 0) << "pdfinfo " << line.toStdString() << " still runs";
+    }
+    EXPECT_FALSE(QFile::exists(f.report()));
+}
+
+} // namespace
