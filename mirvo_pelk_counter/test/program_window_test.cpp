@@ -13,6 +13,7 @@
 #include "pkg_state_management/src/qv_microtask.h"
 #include "pkg_state_management/src/read_context.h"
 #include "pkg_widgets/src/application/qv_failed_application.h"
+#include "pkg_widgets/src/buttons/qv_filled_button.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,7 +72,7 @@ struct Program {
     std::shared_ptr<T> read() const {
         return ReadContext::read<T>(app());
     }
-    QPushButton* startButton() const {
+    QVFilledButton* startButton() const {
         auto* runner = window.findChild<WorkerRunner*>();
         return runner && runner->view() ? runner->view()->startButton() : nullptr;
     }
@@ -112,16 +113,16 @@ TEST(ProgramWindow, SplashThenRunnerPageThenLanguageAndDarkModeInPlace) {
     const auto darkMode = program.read<QVDarkModeModel>();
     locale->setLocale(QStringLiteral("en_US"));
     settle();
-    QPointer<QPushButton> start = program.startButton();
+    QPointer<QVFilledButton> start = program.startButton();
     ASSERT_NE(start, nullptr);
-    const QString english = start->text();
+    const QString english = start->labelText();
     const QColor lightWindow = program.window.palette().color(QPalette::Window);
     program.shoot(QStringLiteral("program_runner_en_light"));
 
     locale->setLocale(QStringLiteral("nl_NL"));
     settle();
     ASSERT_TRUE(start) << "the runner's buttons were rebuilt";
-    EXPECT_NE(start->text(), english);
+    EXPECT_NE(start->labelText(), english);
     program.shoot(QStringLiteral("program_runner_nl_light"));
 
     if (darkMode->mode() != ThemeMode::dark) darkMode->toggleMode();

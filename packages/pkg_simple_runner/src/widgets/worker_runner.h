@@ -39,6 +39,7 @@ public:
     WorkerRunnerController& operator=(const WorkerRunnerController&) = delete;
 
     WorkerRunner& widget() const { return m_widget; }
+    const TimerFactory& timers() const { return m_timers; }
     // Null until the runner is placed below its providers.
     const std::shared_ptr<WorkerRunnerModel>& model() const { return m_model; }
 
