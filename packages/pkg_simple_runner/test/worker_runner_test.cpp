@@ -408,6 +408,25 @@ TEST_F(RunnerFixture, DutchLabelsAndDutchJobLines) {
     EXPECT_EQ(view()->startButton()->labelText(), QStringLiteral("Start processing"));
 }
 
+// The word for error is that of the language at the time a message arrives.
+TEST_F(RunnerFixture, ATextMessageIsAnErrorByTheCurrentLanguage) {
+    struct Case {
+        const char* locale;
+        const char* line;
+        ErrorSeverity severity;
+    };
+    const Case cases[] = {{"en_US", "Error a", ErrorSeverity::error}, {"en_US", "Fout b", ErrorSeverity::info},
+                          {"nl_NL", "Error c", ErrorSeverity::info},  {"nl_NL", "Fout d", ErrorSeverity::error},
+                          {"en_US", "Error e", ErrorSeverity::error}};
+    for (const Case& c : cases) {
+        root->setLocale(QLocale(QString::fromLatin1(c.locale)));
+        runner->controller().ON_Event(WorkerMessage(QString::fromLatin1(c.line)));
+        drainMicrotasks();
+        ASSERT_NE(record(QString::fromLatin1(c.line)), nullptr) << c.line;
+        EXPECT_EQ(record(QString::fromLatin1(c.line))->severity(), c.severity) << c.line;
+    }
+}
+
 TEST(WorkerRunnerDuration, FormatsHoursMinutesSecondsAndMicroseconds) {
     const std::pair<qint64, const char*> cases[] = {
         {0, "--"}, {-5, "--"}, {1, "0:00:00.001000"}, {1234, "0:00:01.234000"}, {3'723'004, "1:02:03.004000"}};
