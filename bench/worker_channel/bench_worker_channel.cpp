@@ -6,6 +6,7 @@
 // not run (the window's responsiveness).
 
 #include "pkg_core/src/vo/qv_build_version.h"
+#include "pkg_simple_runner/src/application/simple_runner.h"
 #include "pkg_simple_runner/src/events/background_worker.h"
 #include "pkg_simple_runner/src/events/worker_message.h"
 #include "pkg_simple_runner/src/providers/busy_provider.h"
@@ -40,10 +41,13 @@ SingleChildWidget* provide(std::shared_ptr<T> value) {
 
 void BM_WorkerChannelIntoStore(benchmark::State& state) {
     auto* runner = new WorkerRunner(true);
+    // As during a job: the page is busy, so the log shows its last 100 records.
+    const auto busy = std::make_shared<BusyProvider>();
+    busy->setBusy(true);
     QVMultiProvider root({provide(std::make_shared<EventBus>()), provide(std::make_shared<QVBuildVersion>()),
                           provide(std::make_shared<Worker>()),
                           provide<FormParametersProvider>(std::make_shared<Form>()),
-                          provide(std::make_shared<BusyProvider>()), provide(std::make_shared<MyFormIsValidProvider>()),
+                          provide(busy), provide(std::make_shared<MyFormIsValidProvider>()),
                           provide(std::make_shared<QueueProvider>())},
                          runner);
     root.resize(1280, 720);
@@ -94,6 +98,8 @@ BENCHMARK(BM_WorkerChannelIntoStore)->UseManualTime()->Unit(benchmark::kMillisec
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The program's logging: trace records below its root level cost nothing.
+    SimpleRunnerStartup::initLogging();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -13,8 +13,10 @@
 #include "pkg_locale/src/qv_locale_model.h"
 #include "pkg_core/src/utils/logger.h"
 #include "pkg_simple_runner/src/events/background_worker.h"
+#include "pkg_simple_runner/src/widgets/bread_crumb_trail.h"
 #include "pkg_state_management/src/uncaught_error.h"
 #include "pkg_widgets/src/buttons/qv_filled_button.h"
+#include "pkg_widgets/src/common/qv_log_viewer.h"
 #include "pkg_widgets/src/common/qv_text.h"
 #include "pkg_widgets/src/decorations/qv_border_container.h"
 #include "pkg_widgets/src/input/qv_single_directory_selector.h"
@@ -22,7 +24,6 @@
 #include <QAbstractItemModel>
 #include <QLabel>
 #include <QListView>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -175,6 +176,7 @@ protected:
     static void click(QWidget* widget) {
         ASSERT_NE(widget, nullptr);
         ASSERT_TRUE(widget->isVisible() && widget->isEnabled());
+        if (auto* filled = qobject_cast<QVFilledButton*>(widget)) ASSERT_FALSE(filled->disabled());
         const QPoint centre = widget->rect().center();
         QWidget* target = widget->childAt(centre);
         if (!target) target = widget;
@@ -200,7 +202,7 @@ protected:
     }
 
     QStringList trail() const {
-        return view()->trail()->text().split(QStringLiteral("  \u203A  "), Qt::SkipEmptyParts);
+        return view()->trail()->items();
     }
 
     // Handles events until the trail ends the job (Ready or Error, in
@@ -285,7 +287,7 @@ TEST_F(EndToEndTest, AFolderYieldsTheReportTheLiveLogAndTheLogFile) {
 
     // The page is idle again: Start offered, Abort gone with the finished job.
     EXPECT_TRUE(program->startButton()->isVisible());
-    EXPECT_TRUE(program->startButton()->isEnabled());
+    EXPECT_FALSE(program->startButton()->disabled());
     EXPECT_FALSE(view()->abortButton()->isVisible());
 
     // A second run replaces the report and the log file.
@@ -377,7 +379,7 @@ TEST_F(EndToEndTest, AbortDuringTheListsOrThePdfSteps) {
         waitForStep(c.duringPdfs ? kJobSteps[1] : kJobSteps[0]);
         ASSERT_TRUE(QTest::qWaitFor([&] { return view()->abortButton()->isVisible(); }, 60000));
         pressAbort();
-        EXPECT_FALSE(view()->abortButton()->isEnabled());
+        EXPECT_TRUE(view()->abortButton()->disabled());
         if (c.duringPdfs) writeFile(gateFile, "");
         else list->open(listBytes);
         waitForEnd();
@@ -436,7 +438,7 @@ TEST_F(EndToEndTest, AReportThatCannotBeWrittenLeavesTheEarlierOneIntact) {
     // The page is usable again; Abort stays with the failed job, disabled.
     EXPECT_TRUE(program->startButton()->isVisible());
     EXPECT_TRUE(view()->abortButton()->isVisible());
-    EXPECT_FALSE(view()->abortButton()->isEnabled());
+    EXPECT_TRUE(view()->abortButton()->disabled());
 }
 
 // Closing the window while pdfinfo hangs (a file on a dead share) ends the

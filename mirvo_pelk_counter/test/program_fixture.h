@@ -10,6 +10,7 @@
 #include "pkg_simple_runner/src/widgets/worker_runner_view.h"
 #include "pkg_state_management/src/qv_microtask.h"
 #include "pkg_state_management/src/read_context.h"
+#include "pkg_widgets/src/buttons/qv_filled_button.h"
 
 #include <QCoreApplication>
 #include <QDir>

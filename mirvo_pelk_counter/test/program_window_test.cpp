@@ -13,12 +13,12 @@
 #include "pkg_state_management/src/qv_microtask.h"
 #include "pkg_state_management/src/read_context.h"
 #include "pkg_widgets/src/application/qv_failed_application.h"
+#include "pkg_widgets/src/buttons/qv_filled_button.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -46,16 +46,16 @@ TEST(ProgramWindow, SplashThenRunnerPageThenLanguageAndDarkModeInPlace) {
     const auto darkMode = program.read<QVDarkModeModel>();
     locale->setLocale(QStringLiteral("en_US"));
     settle();
-    QPointer<QPushButton> start = program.startButton();
+    QPointer<QVFilledButton> start = program.startButton();
     ASSERT_NE(start, nullptr);
-    const QString english = start->text();
+    const QString english = start->labelText();
     const QColor lightWindow = program.window.palette().color(QPalette::Window);
     program.shoot(QStringLiteral("program_runner_en_light"));
 
     locale->setLocale(QStringLiteral("nl_NL"));
     settle();
     ASSERT_TRUE(start) << "the runner's buttons were rebuilt";
-    EXPECT_NE(start->text(), english);
+    EXPECT_NE(start->labelText(), english);
     program.shoot(QStringLiteral("program_runner_nl_light"));
 
     if (darkMode->mode() != ThemeMode::dark) darkMode->toggleMode();

@@ -85,6 +85,26 @@ TEST(CoreRecords, FormatTimestamp) {
     EXPECT_EQ(amsterdamSummer, QStringLiteral("2024-06-14 15:00:00.009"));
 }
 
+// Records made in a burst share their second: the text is the same as a
+// fresh conversion, also around a change of the zone's offset.
+TEST(CoreRecords, FormatTimestampInABurstMatchesAFreshConversion) {
+    const QByteArray savedZone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Amsterdam");
+    tzset();
+    const qint64 springForward = 1711846800000; // 2024-03-31 01:00:00 UTC, 02:00 -> 03:00 local
+    const qint64 cases[] = {springForward - 1001, springForward - 1000, springForward - 999, springForward - 1,
+                            springForward,        springForward + 1,    springForward + 999,  springForward + 1000,
+                            1734181200123,        1734181200999,        1734181201000,        1734181200000};
+    for (const qint64 ms : cases) {
+        EXPECT_EQ(QVFormattersMixin::formatTimestamp(ms),
+                  QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
+            << ms;
+    }
+    if (savedZone.isNull()) qunsetenv("TZ");
+    else qputenv("TZ", savedZone);
+    tzset();
+}
+
 TEST(CoreRecords, TraceNamesClassAndMethod) {
     RecordSink sink(LogLevel::INFO);
     QVLocalePicker::ON_ValuePicked(QStringLiteral("NL"));

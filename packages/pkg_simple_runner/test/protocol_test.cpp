@@ -10,10 +10,12 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <stdexcept>
 
 using namespace SendPortExtension;
@@ -119,6 +121,33 @@ TEST(MessagePort, MicrotasksOfAMessageRunBeforeTheNextMessage) {
     port.sendPort().send(QStringLiteral("b"));
     port.deliverPending();
     EXPECT_EQ(order, (std::vector<QString>{"a", "a task", "b", "b task"}));
+}
+
+// A flood that takes longer than one turn of the event loop lets events
+// posted after it through before it is all handed over, and keeps its order.
+TEST(MessagePort, AFloodLetsOtherEventsThroughAndKeepsItsOrder) {
+    constexpr int kCount = 4000;
+    ReceivePort port;
+    std::vector<int> seen;
+    port.listen([&](const WorkerMessage& m) {
+        if (seen.empty()) {
+            // The first message alone outlasts a turn.
+            QElapsedTimer busy;
+            busy.start();
+            while (!busy.hasExpired(10)) {
+            }
+        }
+        seen.push_back(m.get<QString>()->toInt());
+    });
+    const SendPort s = port.sendPort();
+    for (int i = 0; i < kCount; ++i) s.send(QString::number(i));
+    QObject marker;
+    std::optional<size_t> seenAtMarker;
+    QMetaObject::invokeMethod(&marker, [&] { seenAtMarker = seen.size(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(spinUntil([&] { return seen.size() == size_t(kCount) && seenAtMarker; }));
+    EXPECT_GT(*seenAtMarker, 0u);
+    EXPECT_LT(*seenAtMarker, size_t(kCount));
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(seen[size_t(i)], i);
 }
 
 TEST(BackgroundWorker, RunsJobsOnOneLastingThreadAndReportsTheirEnd) {

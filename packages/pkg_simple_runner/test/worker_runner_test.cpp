@@ -14,6 +14,10 @@
 #include "pkg_simple_runner/src/vo/worker.h"
 #include "pkg_simple_runner/src/widgets/worker_runner.h"
 #include "pkg_simple_runner/src/widgets/worker_runner_view.h"
+#include "pkg_widgets/src/buttons/qv_filled_button.h"
+#include "pkg_widgets/src/common/qv_log_viewer.h"
+#include "pkg_simple_runner/src/widgets/bread_crumb_trail.h"
+#include "pkg_themes/src/base/theme.h"
 #include "pkg_state_management/src/qv_microtask.h"
 #include "spin.h"
 #include "pkg_state_management/src/qv_multi_provider.h"
@@ -27,7 +31,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPushButton>
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -121,8 +126,8 @@ protected:
     // Presses Start and waits for the end of the job and of its lines.
     void runToEnd(const QString& lastLine) {
         drainMicrotasks();
-        ASSERT_TRUE(view()->startButton()->isEnabled());
-        view()->startButton()->click();
+        ASSERT_FALSE(view()->startButton()->disabled());
+        view()->startButton()->button()->click();
         ASSERT_TRUE(spinUntil([&] { return events.contains(QStringLiteral("ready")) && texts().contains(lastLine); }))
             << texts().join('\n').toStdString();
         // Let the last messages (the log-file marker) through.
@@ -170,7 +175,9 @@ TEST_F(RunnerFixture, AJobRunsAsOneOrderedStreamAndLeavesItsLogFile) {
     EXPECT_EQ(t[0], WorkerRunnerModel::logHeader(QStringLiteral("mirvo_pelk_counter"), QStringLiteral("1.2.3"),
                                                  PlatformUtil::username()));
     EXPECT_EQ(t.mid(1, 8), (QStringList{".", "Start", ".", "# title", "plain line", "done", ".", t[8]}));
-    EXPECT_TRUE(t[8].startsWith(QStringLiteral("Ready (0:00:"))) << t[8].toStdString();
+    // A job quicker than a millisecond has no time to show.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Ready \\((--|0:00:\\d\\d\\.\\d{6})\\)$")).match(t[8]).hasMatch())
+        << t[8].toStdString();
     EXPECT_EQ(trail(), (QStringList{"Start", "Step 1", "Ready"}));
     EXPECT_TRUE(record(QStringLiteral("# title"))->bold());
     EXPECT_FALSE(record(QStringLiteral("plain line"))->bold());
@@ -241,13 +248,13 @@ TEST_F(RunnerFixture, AbortReachesARegisteredJobAtItsWaitPoint) {
         if (!aborted) p.sendPort.send(QStringLiteral("not aborted"));
     };
     drainMicrotasks();
-    view()->startButton()->click();
+    view()->startButton()->button()->click();
     ASSERT_TRUE(spinUntil([&] { return view()->abortButton()->isVisibleTo(view()); }));
-    EXPECT_TRUE(view()->abortButton()->isEnabled());
+    EXPECT_FALSE(view()->abortButton()->disabled());
     EXPECT_FALSE(view()->startButton()->isVisibleTo(view()));
-    view()->abortButton()->click();
+    view()->abortButton()->button()->click();
     drainMicrotasks();
-    EXPECT_FALSE(view()->abortButton()->isEnabled()); // aborting
+    EXPECT_TRUE(view()->abortButton()->disabled()); // aborting
     release = true;
     ASSERT_TRUE(spinUntil([&] { return texts().contains(QStringLiteral("Completed with errors")); }))
         << texts().join('\n').toStdString();
@@ -270,7 +277,7 @@ TEST_F(RunnerFixture, AnAbortBeforeRegistrationDoesNotStopTheJob) {
         p.sendPort.send(QStringLiteral("job went on"));
     };
     drainMicrotasks();
-    view()->startButton()->click();
+    view()->startButton()->button()->click();
     ASSERT_TRUE(spinUntil([&] { return texts().contains(QStringLiteral("Start")); }));
     runner->controller().ON_Abort(); // no channel yet: only the notice later
     release = true;
@@ -313,7 +320,7 @@ TEST_F(RunnerFixture, AFailedStartGoesThroughTheFailurePath) {
         throw std::runtime_error("no parameters");
     };
     drainMicrotasks();
-    view()->startButton()->click();
+    view()->startButton()->button()->click();
     ASSERT_TRUE(spinUntil([&] {
         return texts().contains(QStringLiteral("Processing is aborted, output may be incomplete (or removed)!"));
     }));
@@ -331,7 +338,7 @@ TEST_F(RunnerFixture, ANewJobDropsTheAbortChannelOfAFailedOne) {
     runToEnd(QStringLiteral("Processing is aborted, output may be incomplete (or removed)!"));
     EXPECT_TRUE(model()->abortPort().isSet()); // kept after a failure
     EXPECT_TRUE(view()->abortButton()->isVisibleTo(view()));
-    EXPECT_FALSE(view()->abortButton()->isEnabled());
+    EXPECT_TRUE(view()->abortButton()->disabled());
 
     std::atomic<bool> release = false;
     job = [&release](const WorkerParameters& p) {
@@ -339,7 +346,7 @@ TEST_F(RunnerFixture, ANewJobDropsTheAbortChannelOfAFailedOne) {
         p.sendPort.send(QStringLiteral("second job"));
     };
     drainMicrotasks();
-    view()->startButton()->click();
+    view()->startButton()->button()->click();
     EXPECT_FALSE(model()->abortPort().isSet());
     release = true;
     ASSERT_TRUE(spinUntil([&] { return texts().contains(QStringLiteral("second job")); }));
@@ -371,19 +378,19 @@ TEST_F(RunnerFixture, AnInvalidFormStartsNothing) {
     form->validates = false;
     valid->setValid(true);
     drainMicrotasks();
-    view()->startButton()->click();
+    view()->startButton()->button()->click();
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     drainMicrotasks();
     EXPECT_TRUE(texts().isEmpty());
     EXPECT_FALSE(valid->isValid());
-    EXPECT_FALSE(view()->startButton()->isEnabled());
+    EXPECT_TRUE(view()->startButton()->disabled());
 }
 
 TEST_F(RunnerFixture, DutchLabelsAndDutchJobLines) {
     root->setLocale(QLocale(QStringLiteral("nl_NL")));
     valid->setValid(true);
     drainMicrotasks();
-    EXPECT_EQ(view()->startButton()->text(), QStringLiteral("Start verwerking"));
+    EXPECT_EQ(view()->startButton()->labelText(), QStringLiteral("Start verwerking"));
     bool dutchJob = false;
     job = [&dutchJob](const WorkerParameters& p) {
         dutchJob = p.text->isDutch();
@@ -398,7 +405,26 @@ TEST_F(RunnerFixture, DutchLabelsAndDutchJobLines) {
     EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](const QString& s) { return s.startsWith("Klaar ("); }));
     EXPECT_EQ(trail().last(), QStringLiteral("Klaar"));
     root->setLocale(QLocale(QStringLiteral("en_US")));
-    EXPECT_EQ(view()->startButton()->text(), QStringLiteral("Start processing"));
+    EXPECT_EQ(view()->startButton()->labelText(), QStringLiteral("Start processing"));
+}
+
+// The word for error is that of the language at the time a message arrives.
+TEST_F(RunnerFixture, ATextMessageIsAnErrorByTheCurrentLanguage) {
+    struct Case {
+        const char* locale;
+        const char* line;
+        ErrorSeverity severity;
+    };
+    const Case cases[] = {{"en_US", "Error a", ErrorSeverity::error}, {"en_US", "Fout b", ErrorSeverity::info},
+                          {"nl_NL", "Error c", ErrorSeverity::info},  {"nl_NL", "Fout d", ErrorSeverity::error},
+                          {"en_US", "Error e", ErrorSeverity::error}};
+    for (const Case& c : cases) {
+        root->setLocale(QLocale(QString::fromLatin1(c.locale)));
+        runner->controller().ON_Event(WorkerMessage(QString::fromLatin1(c.line)));
+        drainMicrotasks();
+        ASSERT_NE(record(QString::fromLatin1(c.line)), nullptr) << c.line;
+        EXPECT_EQ(record(QString::fromLatin1(c.line))->severity(), c.severity) << c.line;
+    }
 }
 
 TEST(WorkerRunnerDuration, FormatsHoursMinutesSecondsAndMicroseconds) {
@@ -409,33 +435,119 @@ TEST(WorkerRunnerDuration, FormatsHoursMinutesSecondsAndMicroseconds) {
     }
 }
 
-// Not a check: pictures of the runner after a job, for a look by eye.
+TEST_F(RunnerFixture, TheViewFollowsTheBusyFlagTheTrailAndTheLanguage) {
+    valid->setValid(true);
+    std::atomic<bool> release = false;
+    job = [&release](const WorkerParameters& p) {
+        ReceivePort abort;
+        p.sendPort.send(RegisterEvent{abort.sendPort()});
+        sendBreadCrumb(p.sendPort, QStringLiteral("Step 1"));
+        for (int i = 0; i < 150; ++i) p.sendPort.send(QStringLiteral("line %1").arg(i));
+        while (!release) QThread::yieldCurrentThread();
+    };
+    drainMicrotasks();
+    EXPECT_EQ(view()->log()->maxItems(), QVLogViewer::all);
+    EXPECT_FALSE(view()->trail()->isVisibleTo(view()));
+    view()->startButton()->button()->click();
+    ASSERT_TRUE(spinUntil([&] { return texts().contains(QStringLiteral("line 149")); }));
+    drainMicrotasks();
+    // Busy: the last 100 records, Start hidden and showing its busy label.
+    EXPECT_EQ(view()->log()->maxItems(), 100.0);
+    EXPECT_EQ(view()->log()->model()->rowCount(), 100);
+    EXPECT_EQ(view()->startButton()->labelText(), QStringLiteral("Processing"));
+    EXPECT_FALSE(view()->startButton()->isVisibleTo(view()));
+    EXPECT_TRUE(view()->startButton()->disabled());
+    EXPECT_TRUE(view()->trail()->isVisibleTo(view()));
+    EXPECT_EQ(view()->trail()->items(), (QStringList{"Start", "Step 1"}));
+    // In place: the same buttons take the Dutch labels.
+    QVFilledButton* abort = view()->abortButton();
+    root->setLocale(QLocale(QStringLiteral("nl_NL")));
+    EXPECT_EQ(view()->abortButton(), abort);
+    EXPECT_EQ(abort->labelText(), QStringLiteral("Stop verwerking"));
+    EXPECT_EQ(view()->startButton()->labelText(), QStringLiteral("Verwerken"));
+    root->setLocale(QLocale(QStringLiteral("en_US")));
+    EXPECT_EQ(abort->labelText(), QStringLiteral("Abort processing"));
+    release = true;
+    ASSERT_TRUE(spinUntil([&] { return events.contains(QStringLiteral("ready")); }));
+    drainMicrotasks();
+    // Idle again: the whole log, Start back with its idle label.
+    EXPECT_EQ(view()->log()->maxItems(), QVLogViewer::all);
+    EXPECT_GT(view()->log()->model()->rowCount(), 150);
+    EXPECT_EQ(view()->startButton()->labelText(), QStringLiteral("Start processing"));
+    EXPECT_TRUE(view()->startButton()->isVisibleTo(view()));
+    EXPECT_FALSE(view()->startButton()->disabled());
+    valid->setValid(false);
+    drainMicrotasks();
+    EXPECT_TRUE(view()->startButton()->disabled());
+}
+
+TEST_F(RunnerFixture, TheToastFadesInWhileRisingAndGoesAfterSixSeconds) {
+    runner->controller().ON_Exception(ExceptionEvent{.isException = true, .message = QStringLiteral("first")});
+    runner->controller().ON_Exception(ExceptionEvent{.isException = true, .message = QStringLiteral("second")});
+    QPointer<WorkerRunnerToast> toast = view()->toast();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->text(), QStringLiteral("second")); // the first was dismissed
+    EXPECT_EQ(root->findChildren<WorkerRunnerToast*>().size(), 1);
+    QPropertyAnimation* entry = toast->entry();
+    const int duration = entry->duration();
+    // t = 0, 0.5, 1: opacity 0.2 + t (at most 1), 20 units lower at first.
+    const std::tuple<int, double, int> cases[] = {{0, 0.2, 70}, {duration / 2, 0.7, 60}, {duration, 1.0, 50}};
+    for (const auto& [ms, opacity, top] : cases) {
+        entry->setCurrentTime(ms);
+        EXPECT_NEAR(toast->opacity(), opacity, 0.01) << ms;
+        EXPECT_EQ(toast->y(), top) << ms;
+        EXPECT_NEAR(toast->x() + toast->width() / 2, toast->parentWidget()->width() / 2, 1) << ms;
+    }
+    timers.advance(WorkerRunnerToast::kShownFor - std::chrono::milliseconds(1));
+    EXPECT_EQ(view()->toast(), toast.data());
+    timers.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(view()->toast(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(toast.isNull());
+}
+
+// Not a check: pictures of the runner during and after a job, for a look by eye.
 TEST_F(RunnerFixture, GrabsPicturesLightAndDarkInBothLanguages) {
     valid->setValid(true);
-    job = [](const WorkerParameters& p) {
+    std::atomic<bool> release = false;
+    job = [&release](const WorkerParameters& p) {
+        ReceivePort abort;
+        p.sendPort.send(RegisterEvent{abort.sendPort()});
         sendBreadCrumb(p.sendPort, QStringLiteral("Step 1: parsing TSV files"));
+        sendBreadCrumb(p.sendPort, QStringLiteral("Step 2: counting"));
         p.sendPort.send(QStringLiteral("# Counting\n  TSV a.tsv  →  size=90x90"));
         sendWarning(p.sendPort, QStringLiteral("a warning"));
+        sendError(p.sendPort, QStringLiteral("an error line"));
         sendOk(p.sendPort, QStringLiteral("Report written to /tmp/report.md"));
+        while (!release) QThread::yieldCurrentThread();
     };
-    runToEnd(QStringLiteral("Completed with warnings"));
-    for (const bool dark : {false, true}) {
-        QPalette palette;
-        if (dark) {
-            palette.setColor(QPalette::Window, QColor(0x12, 0x12, 0x12));
-            palette.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
-            palette.setColor(QPalette::Text, Qt::white);
-            palette.setColor(QPalette::WindowText, Qt::white);
+    const auto shoot = [&](const QString& phase) {
+        for (const bool dark : {false, true}) {
+            Theme::apply(root.get(), std::make_shared<const ThemeData>(dark ? ThemeData::dark() : ThemeData::light()));
+            for (const char* locale : {"en_US", "nl_NL"}) {
+                root->setLocale(QLocale(QString::fromLatin1(locale)));
+                drainMicrotasks();
+                const QString name = QStringLiteral("%1/worker_runner_%2_%3_%4.png")
+                                         .arg(QCoreApplication::applicationDirPath(), phase, QString::fromLatin1(locale),
+                                              dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                EXPECT_TRUE(root->grab().save(name));
+            }
         }
-        root->setPalette(palette);
-        for (const char* locale : {"en_US", "nl_NL"}) {
-            root->setLocale(QLocale(QString::fromLatin1(locale)));
-            drainMicrotasks();
-            const QString name = QStringLiteral("%1/worker_runner_%2_%3.png")
-                                     .arg(QCoreApplication::applicationDirPath(), QString::fromLatin1(locale),
-                                          dark ? QStringLiteral("dark") : QStringLiteral("light"));
-            EXPECT_TRUE(root->grab().save(name));
-        }
-    }
-    root->setLocale(QLocale(QStringLiteral("en_US")));
+        root->setLocale(QLocale(QStringLiteral("en_US")));
+    };
+    drainMicrotasks();
+    view()->startButton()->button()->click();
+    ASSERT_TRUE(spinUntil([&] {
+        return texts().contains(QStringLiteral("Report written to /tmp/report.md")) &&
+               view()->abortButton()->isVisibleTo(view());
+    }));
+    shoot(QStringLiteral("busy"));
+    release = true;
+    ASSERT_TRUE(spinUntil([&] { return texts().contains(QStringLiteral("Completed with errors")); }));
+    drainMicrotasks();
+    shoot(QStringLiteral("done"));
+    runner->controller().ON_Exception(ExceptionEvent{.isException = true, .message = QStringLiteral("it broke")});
+    view()->toast()->entry()->setCurrentTime(view()->toast()->entry()->duration());
+    EXPECT_TRUE(root->window()->grab().save(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/worker_runner_toast.png")));
 }

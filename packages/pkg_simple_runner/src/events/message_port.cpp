@@ -5,6 +5,7 @@
 #include "pkg_state_management/src/uncaught_error.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QMutex>
 #include <QMutexLocker>
@@ -16,9 +17,12 @@
 
 namespace {
 
-// Messages handed over per event; the rest follow in a later event, so a
-// flood of messages never keeps the thread from its other events for long.
+// Messages are handed over in batches, batch after batch for at most
+// kTurnBudget per event; the rest follow in a later event, so a flood of
+// messages never keeps the thread from its other events (input, painting)
+// for long, and the window is not repainted after every few hundred lines.
 constexpr size_t kBatch = 512;
+constexpr qint64 kTurnBudgetMs = 4;
 
 QEvent::Type wakeEventType() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -62,7 +66,11 @@ public:
     bool event(QEvent* e) override {
         if (e->type() != wakeEventType()) return QObject::event(e);
         if (const auto state = m_state.lock()) {
-            if (state->deliver(kBatch)) {
+            QElapsedTimer turn;
+            turn.start();
+            bool more = state->deliver(kBatch);
+            while (more && !turn.hasExpired(kTurnBudgetMs)) more = state->deliver(kBatch);
+            if (more) {
                 QMutexLocker lock(&state->channel->mutex);
                 if (!state->channel->closed) state->channel->postWake();
             }

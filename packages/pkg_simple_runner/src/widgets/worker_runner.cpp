@@ -16,6 +16,7 @@
 #include "pkg_state_management/src/read_context.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QStringList>
 
 using namespace SendPortExtension;
@@ -226,7 +227,7 @@ void WorkerRunnerController::ON_Event(const WorkerMessage& message) {
         [this](const auto& m) {
             using M = std::decay_t<decltype(m)>;
             if constexpr (std::is_same_v<M, QString>) {
-                const bool isError = m.startsWith(SimpleRunnerText::of(&m_widget)->error());
+                const bool isError = m.startsWith(m_widget.text().error());
                 for (const QString& line : m.split(QLatin1Char('\n'))) {
                     m_model->addLogInfo(QVLogInfo(line, isError || line.startsWith(QLatin1Char('#')),
                                                   isError ? ErrorSeverity::error : ErrorSeverity::info));
@@ -302,6 +303,16 @@ void WorkerRunner::setBusy(bool busy) {
     if (m_busy == busy) return;
     m_busy = busy;
     if (m_view) m_view->refresh();
+}
+
+const SimpleRunnerText& WorkerRunner::text() const {
+    if (!m_text) m_text = SimpleRunnerText::of(this);
+    return *m_text;
+}
+
+bool WorkerRunner::event(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange || event->type() == QEvent::ParentChange) m_text.reset();
+    return SingleChildWidget::event(event);
 }
 
 void WorkerRunner::didMount() {

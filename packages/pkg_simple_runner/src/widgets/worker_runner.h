@@ -39,6 +39,7 @@ public:
     WorkerRunnerController& operator=(const WorkerRunnerController&) = delete;
 
     WorkerRunner& widget() const { return m_widget; }
+    const TimerFactory& timers() const { return m_timers; }
     // Null until the runner is placed below its providers.
     const std::shared_ptr<WorkerRunnerModel>& model() const { return m_model; }
 
@@ -103,15 +104,22 @@ public:
     bool busy() const { return m_busy; }
     void setBusy(bool busy);
 
+    // The text set of the user's current language here, kept until the
+    // language or the place in the tree changes (every text message of a job
+    // asks for it).
+    const SimpleRunnerText& text() const;
+
     WorkerRunnerController& controller() { return *m_controller; }
     // Null until placed.
     WorkerRunnerView* view() const { return m_view; }
 
 protected:
     void didMount() override;
+    bool event(QEvent* event) override;
 
 private:
     bool m_busy;
+    mutable std::shared_ptr<const SimpleRunnerText> m_text;
     FormStateReader m_formState;
     std::unique_ptr<WorkerRunnerController> m_controller;
     WorkerRunnerView* m_view = nullptr;

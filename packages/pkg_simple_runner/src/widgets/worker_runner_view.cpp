@@ -5,18 +5,20 @@
 #include "pkg_simple_runner/src/providers/form_parameters_provider.h"
 #include "pkg_simple_runner/src/providers/my_form_is_valid_provider.h"
 #include "pkg_simple_runner/src/providers/queue_provider.h"
+#include "pkg_simple_runner/src/widgets/bread_crumb_trail.h"
 #include "pkg_simple_runner/src/widgets/worker_runner.h"
 #include "pkg_state_management/src/qv_microtask.h"
 #include "pkg_state_management/src/read_context.h"
+#include "pkg_themes/src/base/theme.h"
+#include "pkg_widgets/src/buttons/qv_filled_button.h"
+#include "pkg_widgets/src/common/qv_log_viewer.h"
 
 #include <QEvent>
-#include <QFrame>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPropertyAnimation>
-#include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,148 +26,167 @@ namespace {
 const QColor kAbortColour(0xED, 0x2E, 0x1C);
 const QColor kStartColour(0x19, 0x87, 0x54);
 const QColor kToastColour(0xDC, 0x35, 0x45);
-constexpr int kBusyLimit = 100;
+constexpr qreal kRadius = 5;
 
-QString buttonStyle(const QColor& colour) {
-    return QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px;"
-                          " padding: 8px 20px; font-weight: 500; }"
-                          "QPushButton:disabled { background: rgba(%2, %3, %4, 0.5); color: rgba(255,255,255,0.7); }")
-        .arg(colour.name())
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue());
-}
+// The frame around the log and the bottom bar: a 1-unit border in the
+// primary colour with corners rounded 5, the log on the dialog background
+// (else the surface colour), a 1-unit line, and the bar on the primary
+// colour at alpha 0.28. Painted from the theme, so no style sheet keeps the
+// theme's palette from the widgets inside.
+class RunnerFrame : public QWidget {
+public:
+    RunnerFrame(QWidget* parent) : QWidget(parent) {}
+    QWidget* log = nullptr;
+    QWidget* bar = nullptr;
 
-// Info records take the view's own text colour.
-QVariant severityColour(ErrorSeverity s) {
-    switch (s) {
-    case ErrorSeverity::error: return QColor(0xDC, 0x35, 0x45);
-    case ErrorSeverity::warning: return QColor(0xE0, 0x8A, 0x00);
-    case ErrorSeverity::ok: return QColor(0x19, 0x87, 0x54);
-    case ErrorSeverity::info: break;
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const ThemeData& theme = Theme::of(this);
+        const QColor primary = theme.colorScheme.primary;
+        QColor barColour = primary;
+        barColour.setAlphaF(0.28f);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF outer = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath shape;
+        shape.addRoundedRect(outer, kRadius, kRadius);
+        p.save();
+        p.setClipPath(shape);
+        const int lineY = bar->geometry().top() - 1;
+        p.fillRect(QRectF(0, 0, width(), lineY), theme.dialogTheme.backgroundColor.value_or(theme.colorScheme.surface));
+        p.fillRect(QRectF(0, lineY, width(), 1), primary);
+        p.fillRect(QRectF(0, lineY + 1, width(), height() - lineY - 1), barColour);
+        p.restore();
+        p.setPen(QPen(primary, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(shape);
     }
-    return {};
-}
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) update();
+        QWidget::changeEvent(event);
+    }
+};
 
 } // namespace
 
-LogRecordsModel::LogRecordsModel(QVLogViewerStore& store, QObject* parent)
-    : QAbstractListModel(parent), m_store(store) {
-    connect(&store, &QVLogViewerStore::added, this, [this](int row) {
-        const int shown = rowCount();
-        if (m_limit > 0 && row >= m_limit) {
-            // Full: the oldest shown record makes room.
-            beginRemoveRows({}, 0, 0);
-            endRemoveRows();
-            beginInsertRows({}, shown - 1, shown - 1);
-            endInsertRows();
-        } else {
-            beginInsertRows({}, shown - 1, shown - 1);
-            endInsertRows();
-        }
-    });
-    connect(&store, &QVLogViewerStore::aboutToClear, this, [this] { beginResetModel(); });
-    connect(&store, &QVLogViewerStore::cleared, this, [this] { endResetModel(); });
+WorkerRunnerToast::WorkerRunnerToast(const QString& message, QWidget* host) : QLabel(message, host) {
+    setObjectName(QStringLiteral("workerRunnerToast"));
+    setWordWrap(true);
+    setAlignment(Qt::AlignCenter);
+    setAutoFillBackground(false);
+    setContentsMargins(10, 10, 10, 10);
+    QFont f = font();
+    f.setPixelSize(15);
+    f.setWeight(QFont::Normal);
+    setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_effect = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(m_effect);
+    m_entry = new QPropertyAnimation(this, "progress", this);
+    m_entry->setStartValue(0.0);
+    m_entry->setEndValue(1.0);
+    m_entry->setDuration(kEnterMs);
+    setMaximumWidth(std::max(100, host->width() - 100));
+    adjustSize();
+    setProgress(0);
 }
 
-int LogRecordsModel::first() const {
-    const int n = m_store.rowCount();
-    return m_limit > 0 && n > m_limit ? n - m_limit : 0;
+void WorkerRunnerToast::present() {
+    show();
+    raise();
+    m_entry->start();
 }
 
-int LogRecordsModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid()) return 0;
-    return m_store.rowCount() - first();
+void WorkerRunnerToast::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    p.fillPath(box, kToastColour);
+    p.end();
+    QLabel::paintEvent(event);
 }
 
-QVariant LogRecordsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount()) return {};
-    const QVLogInfo& info = m_store.at(first() + index.row());
-    switch (role) {
-    case Qt::DisplayRole: return info.text();
-    case Qt::ToolTipRole: return info.time();
-    case Qt::FontRole: {
-        QFont font;
-        font.setStyleHint(QFont::Monospace);
-        font.setFamilies({QStringLiteral("Roboto Mono"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
-        font.setBold(info.bold());
-        return font;
-    }
-    case Qt::ForegroundRole: return severityColour(info.severity());
-    default: return {};
-    }
-}
+qreal WorkerRunnerToast::opacity() const { return m_effect->opacity(); }
 
-void LogRecordsModel::setLimit(int limit) {
-    if (m_limit == limit) return;
-    beginResetModel();
-    m_limit = limit;
-    endResetModel();
+void WorkerRunnerToast::setProgress(qreal t) {
+    m_progress = t;
+    m_effect->setOpacity(std::min<qreal>(1.0, 0.2 + t));
+    const int x = parentWidget() ? (parentWidget()->width() - width()) / 2 : 0;
+    move(x, kTop + qRound((1 - t) * kRise));
 }
 
 WorkerRunnerView::WorkerRunnerView(WorkerRunnerController& state) : QVStatefulWidgetView(state) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 20, 0, 20);
-    auto* frame = new QFrame(this);
+    auto* frame = new RunnerFrame(this);
     frame->setObjectName(QStringLiteral("workerRunnerFrame"));
     outer->addWidget(frame);
     auto* column = new QVBoxLayout(frame);
+    // Inside the border; the bar's line is the one unit above the bar.
     column->setContentsMargins(1, 1, 1, 1);
-    column->setSpacing(0);
+    column->setSpacing(1);
 
-    m_log = new QListView(frame);
+    m_log = new QVLogViewer(&state.model()->store(), QVLogViewer::all, 10, frame);
     m_log->setObjectName(QStringLiteral("workerRunnerLog"));
-    m_log->setUniformItemSizes(true);
-    m_log->setSelectionMode(QAbstractItemView::NoSelection);
-    m_log->setFrameShape(QFrame::NoFrame);
-    m_records = new LogRecordsModel(state.model()->store(), m_log);
-    m_log->setModel(m_records);
+    // The frame paints the log's background with its rounded corners.
+    m_log->setAutoFillBackground(false);
+    m_log->viewport()->setAutoFillBackground(false);
     column->addWidget(m_log, 1);
-
-    auto* line = new QFrame(frame);
-    line->setObjectName(QStringLiteral("workerRunnerLine"));
-    line->setFixedHeight(1);
-    column->addWidget(line);
 
     auto* bar = new QWidget(frame);
     bar->setObjectName(QStringLiteral("workerRunnerBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(20);
-    m_trail = new QLabel(bar);
+    m_trail = new BreadCrumbTrail(bar);
     m_trail->setObjectName(QStringLiteral("workerRunnerTrail"));
-    m_trail->setWordWrap(true);
-    row->addWidget(m_trail, 1);
-    m_abort = new QPushButton(bar);
+    row->addWidget(m_trail, 1, Qt::AlignVCenter);
+    row->addStretch(0);
+
+    m_abort = new QVFilledButton(
+        {.onPressed = [this] { this->state().ON_Abort(); },
+         .label = [this] { return SimpleRunnerText::of(this)->abortProcessing(); },
+         .color = kAbortColour,
+         .iconSize = 24,
+         .padding = QMargins(20, 0, 20, 0)},
+        bar);
     m_abort->setObjectName(QStringLiteral("workerRunnerAbort"));
-    m_abort->setIconSize(QSize(24, 24));
-    m_abort->setStyleSheet(buttonStyle(kAbortColour));
     row->addWidget(m_abort);
-    m_start = new QPushButton(bar);
+    m_start = new QVFilledButton(
+        {.onPressed =
+             [this] {
+                 this->state().ON_Process(widget().formState(this), ReadContext::read<QueueProvider>(this));
+             },
+         .label = [this] { return startLabel(); },
+         .color = kStartColour,
+         .iconSize = 24,
+         .padding = QMargins(20, 0, 20, 0)},
+        bar);
     m_start->setObjectName(QStringLiteral("workerRunnerStart"));
-    m_start->setIconSize(QSize(24, 24));
-    m_start->setStyleSheet(buttonStyle(kStartColour));
     row->addWidget(m_start);
     column->addWidget(bar);
 
-    m_frame = frame;
-    applyStyle();
+    frame->log = m_log;
+    frame->bar = bar;
 
-    connect(m_abort, &QPushButton::clicked, this, [this] { runGuarded([this] { this->state().ON_Abort(); }); });
-    connect(m_start, &QPushButton::clicked, this, [this] {
-        runGuarded([this] {
-            this->state().ON_Process(widget().formState(this),
-                                     ReadContext::read<QueueProvider>(this));
-        });
-    });
     state.showToast = [this](const QString& message) { showToast(message); };
 }
 
 WorkerRunnerView::~WorkerRunnerView() {
     *m_alive = false;
+    m_toastTimer.reset();
+    if (m_toast) delete m_toast.data();
     state().showToast = nullptr;
     for (auto& [notifier, id] : m_listening) notifier->removeListener(id);
+}
+
+QString WorkerRunnerView::startLabel() const {
+    const auto text = SimpleRunnerText::of(this);
+    return widget().busy() ? text->processing() : text->startProcessing();
 }
 
 void WorkerRunnerView::attach() {
@@ -190,81 +211,46 @@ void WorkerRunnerView::scheduleRefresh() {
 
 void WorkerRunnerView::refresh() {
     if (!m_busy || !m_valid) return;
-    const auto text = SimpleRunnerText::of(this);
     const auto& model = *state().model();
     const bool busy = widget().busy();
 
     QStringList steps;
     for (const StepLabel& s : model.crumbs()) steps << s.label;
-    m_trail->setText(steps.join(QStringLiteral("  \u203A  ")));
+    m_trail->setItems(steps);
     m_trail->setVisible(!steps.isEmpty());
 
-    m_abort->setText(text->abortProcessing());
     m_abort->setVisible(model.abortPort().isSet());
-    m_abort->setEnabled(!model.aborting() && busy);
+    m_abort->setDisabled(model.aborting() || !busy);
 
-    m_start->setText(busy ? text->processing() : text->startProcessing());
+    // The button reads its label again on a change of language by itself.
+    if (const QString label = startLabel(); label != m_startShown) {
+        m_startShown = label;
+        m_start->refresh();
+    }
     m_start->setVisible(m_busy->isNotBusy());
-    m_start->setEnabled(!busy && m_valid->isValid());
+    m_start->setDisabled(busy || !m_valid->isValid());
 
-    m_records->setLimit(m_busy->isBusy() ? kBusyLimit : 0);
-    if (m_busy->isBusy()) m_log->scrollToBottom();
-}
-
-void WorkerRunnerView::applyStyle() {
-    const QColor primary = palette().color(QPalette::Highlight);
-    const QColor logBackground = palette().color(QPalette::Base);
-    m_frame->setStyleSheet(
-        QStringLiteral("#workerRunnerFrame { border: 1px solid %1; border-radius: 5px; }"
-                       "#workerRunnerLog { background: %2; color: %6; border-top-left-radius: 5px;"
-                       " border-top-right-radius: 5px; padding: 10px; }"
-                       "#workerRunnerLine { background: %1; }"
-                       "#workerRunnerBar { background: rgba(%3, %4, %5, 0.28); border-bottom-left-radius: 5px;"
-                       " border-bottom-right-radius: 5px; }"
-                       "#workerRunnerTrail { color: %6; }")
-            .arg(primary.name(), logBackground.name())
-            .arg(primary.red())
-            .arg(primary.green())
-            .arg(primary.blue())
-            .arg(palette().color(QPalette::Text).name()));
+    m_log->setMaxItems(m_busy->isBusy() ? double(kBusyLimit) : QVLogViewer::all);
 }
 
 void WorkerRunnerView::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange) refresh();
-    // The frame's style sheet carries colours of the palette.
-    if (event->type() == QEvent::PaletteChange && !m_applyingStyle) {
-        m_applyingStyle = true;
-        applyStyle();
-        m_applyingStyle = false;
-    }
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange) {
+        // The Start button reads its label again by itself.
+        m_startShown = startLabel();
+        refresh();
+    }
 }
 
 void WorkerRunnerView::showToast(const QString& message) {
+    // One toast at a time.
+    m_toastTimer.reset();
+    if (m_toast) delete m_toast.data();
     QWidget* host = window();
-    if (m_toast) m_toast->deleteLater(); // one toast at a time
-    m_toast = new QLabel(message, host);
-    m_toast->setObjectName(QStringLiteral("workerRunnerToast"));
-    m_toast->setWordWrap(true);
-    m_toast->setStyleSheet(QStringLiteral("background: %1; color: white; font-size: 15px; font-weight: normal;"
-                                          " border-radius: 5px; padding: 10px;")
-                               .arg(kToastColour.name()));
-    m_toast->setMaximumWidth(qMax(100, host->width() - 100));
-    m_toast->adjustSize();
-    const int x = (host->width() - m_toast->width()) / 2;
-    m_toast->move(x, 50);
-    m_toast->show();
-    m_toast->raise();
-    // Fades in while rising 20 units into place.
-    auto* fade = new QPropertyAnimation(m_toast, "pos", m_toast);
-    fade->setStartValue(QPoint(x, 70));
-    fade->setEndValue(QPoint(x, 50));
-    fade->setDuration(250);
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
-    QPointer<QLabel> toast = m_toast;
-    QTimer::singleShot(6000, m_toast, [this, toast, alive = m_alive] {
-        if (!toast) return;
-        if (*alive && m_toast == toast) m_toast = nullptr;
-        toast->deleteLater();
+    m_toast = new WorkerRunnerToast(message, host);
+    m_toast->present();
+    m_toastTimer = state().timers()(WorkerRunnerToast::kShownFor, [this] {
+        if (m_toast) m_toast->deleteLater();
+        m_toast = nullptr;
     });
 }

@@ -2,41 +2,63 @@
 // The worker runner's view: a framed column of the live log and a bottom bar
 // with the step trail and the Abort and Start buttons. Updated in place when
 // the form state, the busy flag, the queue, the form's valid flag or the
-// runner's model notify, and when the language changes.
+// runner's model notify, and when the language or the theme changes.
 
 #include "pkg_core_ui/src/wv/qv_stateful_widget_view.h"
 #include "pkg_state_management/src/change_notifier.h"
+#include "pkg_state_management/src/one_shot_timer.h"
 
-#include <QAbstractListModel>
+#include <QLabel>
+#include <QPointer>
+#include <chrono>
 #include <memory>
 #include <vector>
 
-class QLabel;
-class QListView;
-class QPushButton;
-class QVLogViewerStore;
+class BreadCrumbTrail;
+class QGraphicsOpacityEffect;
+class QPropertyAnimation;
+class QVFilledButton;
+class QVLogViewer;
 class WorkerRunner;
 class WorkerRunnerController;
 class BusyProvider;
 class MyFormIsValidProvider;
 
-// The live log as a list model: all records, or only the last `limit`.
-class LogRecordsModel : public QAbstractListModel {
+// An error message over the top centre of the window. It enters by fading
+// in (opacity 0.2 + t, at most 1) while rising 20 units into place.
+class WorkerRunnerToast : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(qreal progress READ progress WRITE setProgress)
+
 public:
-    explicit LogRecordsModel(QVLogViewerStore& store, QObject* parent = nullptr);
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    // 0 for no limit.
-    void setLimit(int limit);
+    static constexpr int kEnterMs = 250;
+    static constexpr std::chrono::milliseconds kShownFor{6000};
+    static constexpr int kTop = 50;
+    static constexpr int kRise = 20;
+
+    WorkerRunnerToast(const QString& message, QWidget* host);
+
+    // Places the toast and starts its entry.
+    void present();
+    qreal progress() const { return m_progress; }
+    // t of the entry, 0 to 1.
+    void setProgress(qreal t);
+    qreal opacity() const;
+    QPropertyAnimation* entry() const { return m_entry; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    int first() const;
-    QVLogViewerStore& m_store;
-    int m_limit = 0;
+    QGraphicsOpacityEffect* m_effect;
+    QPropertyAnimation* m_entry;
+    qreal m_progress = 0;
 };
 
 class WorkerRunnerView : public QVStatefulWidgetView<WorkerRunner, WorkerRunnerController> {
 public:
+    static constexpr int kBusyLimit = 100;
+
     explicit WorkerRunnerView(WorkerRunnerController& state);
     ~WorkerRunnerView() override;
 
@@ -46,29 +68,28 @@ public:
     // Brings texts, visibility and enabled states up to date now.
     void refresh();
 
-    QPushButton* startButton() const { return m_start; }
-    QPushButton* abortButton() const { return m_abort; }
-    QLabel* trail() const { return m_trail; }
-    QListView* log() const { return m_log; }
+    QVFilledButton* startButton() const { return m_start; }
+    QVFilledButton* abortButton() const { return m_abort; }
+    BreadCrumbTrail* trail() const { return m_trail; }
+    QVLogViewer* log() const { return m_log; }
     // The toast on show, or null.
-    QLabel* toast() const { return m_toast; }
+    WorkerRunnerToast* toast() const { return m_toast; }
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void scheduleRefresh();
-    void applyStyle();
     void showToast(const QString& message);
+    QString startLabel() const;
 
-    QWidget* m_frame;
-    bool m_applyingStyle = false;
-    QListView* m_log;
-    LogRecordsModel* m_records;
-    QLabel* m_trail;
-    QPushButton* m_abort;
-    QPushButton* m_start;
-    QLabel* m_toast = nullptr;
+    QVLogViewer* m_log;
+    BreadCrumbTrail* m_trail;
+    QVFilledButton* m_abort;
+    QVFilledButton* m_start;
+    QString m_startShown;
+    QPointer<WorkerRunnerToast> m_toast;
+    std::unique_ptr<OneShotTimer> m_toastTimer;
     bool m_refreshScheduled = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::shared_ptr<BusyProvider> m_busy;

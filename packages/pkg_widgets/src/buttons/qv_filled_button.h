@@ -60,6 +60,8 @@ public:
     QVDisabled* disabledLayer() const { return m_disabled; }
     QVLabel* label() const { return m_label; }
     bool iconShown() const;
+    // The label's text as given (the label shows it in capitals).
+    QString labelText() const;
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -67,7 +69,6 @@ protected:
 private:
     void rebuildContent();
     void updateColors();
-    QString labelText() const;
 
     Options m_options;
     QVTooltip* m_tooltip;
