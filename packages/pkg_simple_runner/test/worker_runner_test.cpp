@@ -170,7 +170,9 @@ TEST_F(RunnerFixture, AJobRunsAsOneOrderedStreamAndLeavesItsLogFile) {
     EXPECT_EQ(t[0], WorkerRunnerModel::logHeader(QStringLiteral("mirvo_pelk_counter"), QStringLiteral("1.2.3"),
                                                  PlatformUtil::username()));
     EXPECT_EQ(t.mid(1, 8), (QStringList{".", "Start", ".", "# title", "plain line", "done", ".", t[8]}));
-    EXPECT_TRUE(t[8].startsWith(QStringLiteral("Ready (0:00:"))) << t[8].toStdString();
+    // A job this short may end within the millisecond: "--".
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^Ready \((0:00:\d\d\.\d{6}|--)\)$)")).match(t[8]).hasMatch())
+        << t[8].toStdString();
     EXPECT_EQ(trail(), (QStringList{"Start", "Step 1", "Ready"}));
     EXPECT_TRUE(record(QStringLiteral("# title"))->bold());
     EXPECT_FALSE(record(QStringLiteral("plain line"))->bold());
