@@ -49,90 +49,71 @@ const Functions* functions() {
     return loaded;
 }
 
-CURLcode global_init(long flags) {
+namespace {
+
+// The loaded function's answer, or the fallback when libcurl is not there.
+template <auto member, typename R, typename... A>
+R call(R fallback, A... args) {
     const Functions* f = functions();
-    return f ? f->global_init(flags) : CURLE_FAILED_INIT;
+    return f ? (f->*member)(args...) : fallback;
 }
-CURL* easy_init() {
-    const Functions* f = functions();
-    return f ? f->easy_init() : nullptr;
-}
-CURLcode easy_perform(CURL* handle) {
-    const Functions* f = functions();
-    return f ? f->easy_perform(handle) : CURLE_FAILED_INIT;
-}
+
+constexpr CURLcode kNoLibrary = CURLE_FAILED_INIT;
+constexpr CURLMcode kNoLibraryMulti = CURLM_INTERNAL_ERROR;
+
+} // namespace
+
+CURLcode global_init(long flags) { return call<&Functions::global_init>(kNoLibrary, flags); }
+CURL* easy_init() { return call<&Functions::easy_init>(static_cast<CURL*>(nullptr)); }
+CURLcode easy_perform(CURL* handle) { return call<&Functions::easy_perform>(kNoLibrary, handle); }
 void easy_cleanup(CURL* handle) {
     if (const Functions* f = functions(); f && handle) f->easy_cleanup(handle);
 }
 const char* easy_strerror(CURLcode code) {
-    const Functions* f = functions();
-    return f ? f->easy_strerror(code) : "libcurl (libcurl.so.4) could not be loaded";
+    return call<&Functions::easy_strerror>("libcurl (libcurl.so.4) could not be loaded", code);
 }
 curl_slist* slist_append(curl_slist* list, const char* text) {
-    const Functions* f = functions();
-    return f ? f->slist_append(list, text) : nullptr;
+    return call<&Functions::slist_append>(static_cast<curl_slist*>(nullptr), list, text);
 }
 void slist_free_all(curl_slist* list) {
     if (const Functions* f = functions(); f && list) f->slist_free_all(list);
 }
-curl_mime* mime_init(CURL* handle) {
-    const Functions* f = functions();
-    return f ? f->mime_init(handle) : nullptr;
-}
+curl_mime* mime_init(CURL* handle) { return call<&Functions::mime_init>(static_cast<curl_mime*>(nullptr), handle); }
 void mime_free(curl_mime* mime) {
     if (const Functions* f = functions(); f && mime) f->mime_free(mime);
 }
 curl_mimepart* mime_addpart(curl_mime* mime) {
-    const Functions* f = functions();
-    return f ? f->mime_addpart(mime) : nullptr;
+    return call<&Functions::mime_addpart>(static_cast<curl_mimepart*>(nullptr), mime);
 }
 CURLcode mime_data(curl_mimepart* part, const char* data, size_t size) {
-    const Functions* f = functions();
-    return f ? f->mime_data(part, data, size) : CURLE_FAILED_INIT;
+    return call<&Functions::mime_data>(kNoLibrary, part, data, size);
 }
-CURLcode mime_type(curl_mimepart* part, const char* type) {
-    const Functions* f = functions();
-    return f ? f->mime_type(part, type) : CURLE_FAILED_INIT;
-}
+CURLcode mime_type(curl_mimepart* part, const char* type) { return call<&Functions::mime_type>(kNoLibrary, part, type); }
 CURLcode mime_encoder(curl_mimepart* part, const char* encoding) {
-    const Functions* f = functions();
-    return f ? f->mime_encoder(part, encoding) : CURLE_FAILED_INIT;
+    return call<&Functions::mime_encoder>(kNoLibrary, part, encoding);
 }
 CURLcode mime_filename(curl_mimepart* part, const char* name) {
-    const Functions* f = functions();
-    return f ? f->mime_filename(part, name) : CURLE_FAILED_INIT;
+    return call<&Functions::mime_filename>(kNoLibrary, part, name);
 }
 CURLcode mime_headers(curl_mimepart* part, curl_slist* headers, int takeOwnership) {
-    const Functions* f = functions();
-    return f ? f->mime_headers(part, headers, takeOwnership) : CURLE_FAILED_INIT;
+    return call<&Functions::mime_headers>(kNoLibrary, part, headers, takeOwnership);
 }
 CURLcode mime_subparts(curl_mimepart* part, curl_mime* subparts) {
-    const Functions* f = functions();
-    return f ? f->mime_subparts(part, subparts) : CURLE_FAILED_INIT;
+    return call<&Functions::mime_subparts>(kNoLibrary, part, subparts);
 }
-CURLM* multi_init() {
-    const Functions* f = functions();
-    return f ? f->multi_init() : nullptr;
-}
+CURLM* multi_init() { return call<&Functions::multi_init>(static_cast<CURLM*>(nullptr)); }
 CURLMcode multi_add_handle(CURLM* multi, CURL* handle) {
-    const Functions* f = functions();
-    return f ? f->multi_add_handle(multi, handle) : CURLM_INTERNAL_ERROR;
+    return call<&Functions::multi_add_handle>(kNoLibraryMulti, multi, handle);
 }
 CURLMcode multi_remove_handle(CURLM* multi, CURL* handle) {
-    const Functions* f = functions();
-    return f ? f->multi_remove_handle(multi, handle) : CURLM_INTERNAL_ERROR;
+    return call<&Functions::multi_remove_handle>(kNoLibraryMulti, multi, handle);
 }
 CURLMcode multi_socket_action(CURLM* multi, curl_socket_t socket, int mask, int* running) {
-    const Functions* f = functions();
-    return f ? f->multi_socket_action(multi, socket, mask, running) : CURLM_INTERNAL_ERROR;
+    return call<&Functions::multi_socket_action>(kNoLibraryMulti, multi, socket, mask, running);
 }
 CURLMsg* multi_info_read(CURLM* multi, int* queued) {
-    const Functions* f = functions();
-    return f ? f->multi_info_read(multi, queued) : nullptr;
+    return call<&Functions::multi_info_read>(static_cast<CURLMsg*>(nullptr), multi, queued);
 }
-CURLMcode multi_cleanup(CURLM* multi) {
-    const Functions* f = functions();
-    return f ? f->multi_cleanup(multi) : CURLM_INTERNAL_ERROR;
-}
+CURLMcode multi_cleanup(CURLM* multi) { return call<&Functions::multi_cleanup>(kNoLibraryMulti, multi); }
 
 } // namespace CurlLibrary
