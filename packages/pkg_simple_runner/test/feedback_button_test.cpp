@@ -10,6 +10,7 @@
 #include "pkg_widgets/src/buttons/qv_icon_button.h"
 #include "pkg_widgets/src/common/qv_tooltip.h"
 #include "mail_test_values.h"
+#include "scribble.h"
 #include "smtp_peer.h"
 
 #include <QDir>
@@ -122,15 +123,7 @@ TEST(FeedbackButton, Screenshots) {
         QTest::mouseClick(footer.iconButton(), Qt::LeftButton);
         FeedbackOverlay* overlay = footer.overlay();
         ASSERT_TRUE(overlay);
-        QWidget* canvas = overlay->canvas();
-        const QPoint c = canvas->rect().center();
-        QTest::mousePress(canvas, Qt::LeftButton, {}, c - QPoint(80, 20));
-        for (int i = 0; i <= 16; ++i) {
-            const QPointF at(c + QPoint(-80 + i * 10, (i % 2) ? 20 : -20));
-            QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
-            QCoreApplication::sendEvent(canvas, &move);
-        }
-        QTest::mouseRelease(canvas, Qt::LeftButton, {}, c + QPoint(80, 20));
+        scribble(overlay->canvas());
         QTest::keyClicks(overlay->remarkField(), QStringLiteral("The total is off"));
         footer.window.grab().save(screenshotPath(QStringLiteral("feedback_overlay_") + mode + QStringLiteral(".png")));
         overlay->close();

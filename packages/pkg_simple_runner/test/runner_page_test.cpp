@@ -2,64 +2,19 @@
 // and progress events drive the busy flag, the progress box and the ready
 // snack bar; a job's start is refused while the form is invalid.
 
-#include "pkg_simple_runner/src/application/shared_object_tree.h"
-#include "pkg_simple_runner/src/application/simple_runner_app.h"
 #include "pkg_simple_runner/src/events/busy_event.h"
 #include "pkg_simple_runner/src/events/ready_event.h"
 #include "pkg_simple_runner/src/pages/simple_runner_page_view.h"
 #include "pkg_simple_runner/src/widgets/snack_bar_messenger.h"
 #include "pkg_locale/src/qv_locale_model.h"
-#include "pkg_state_management/src/qv_microtask.h"
+#include "shell_fixture.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <gtest/gtest.h>
 
-namespace {
-
-class PageForm : public FormParametersProvider {
-public:
-    bool doValidate(QWidget*) override { return file().has_value(); }
-};
-
-void settle() {
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::processEvents();
-        drainMicrotasks();
-    }
-}
-
-struct Shell {
-    Shell() {
-        SharedObjectSettings settings;
-        settings.title = QStringLiteral("MIRVO - PELK Dozivuvur Counter");
-        settings.timers = timers.factory();
-        auto* app = new SimpleRunnerApp({.title = settings.title,
-                                         .localizationsDelegates = {},
-                                         .timers = timers.factory(),
-                                         .brewOutdated = [] { return false; }});
-        root.reset(buildSharedObjectTree<PageForm>(settings, std::make_shared<PageForm>(), app));
-        root->resize(1280, 720);
-        root->show();
-        settle();
-        timers.advance(SimpleRunnerApp::kSplashDelay);
-        settle();
-        page = root->findChild<SimpleRunnerPage*>();
-        view = root->findChild<SimpleRunnerPageView*>();
-    }
-    template <typename T>
-    std::shared_ptr<T> read() const {
-        return ReadContext::read<T>(view);
-    }
-
-    ManualTimers timers;
-    std::unique_ptr<QWidget> root;
-    SimpleRunnerPage* page = nullptr;
-    SimpleRunnerPageView* view = nullptr;
-};
-
-} // namespace
+using namespace ShellFixture;
 
 TEST(RunnerPage, BusyProgressAndReadyFollowTheBus) {
     Shell shell;

@@ -5,6 +5,7 @@
 #include "pkg_local_services/src/enums/local_service.h"
 #include "pkg_local_services/src/services/brew_service.h"
 #include "pkg_local_services/src/services/sql_query_service.h"
+#include "pkg_local_services/src/services/tool_lookup.h"
 #include "pkg_locale/src/l10n/pkg_locale_text.h"
 #include "pkg_locale/src/qv_locale_model.h"
 #include "pkg_simple_runner/src/application/empty_page.h"
@@ -56,8 +57,10 @@ void runInBackground(std::function<R()> query, std::weak_ptr<bool> alive, QObjec
 SimpleRunnerApp::SimpleRunnerApp(Options options, QWidget* parent)
     : QWidget(parent), m_options(std::move(options)), m_navigator(new QVNavigator(this)) {
     if (!m_options.brewOutdated) {
-        m_options.brewOutdated = [] {
-            BrewService& brew = BrewService::instance();
+        // The question runs on a pool thread: it looks where this thread's
+        // tool lookup says, not at that thread's defaults.
+        m_options.brewOutdated = [lookup = ToolLookup::current()] {
+            BrewService brew(lookup);
             return brew.isPresent() && brew.hasOutdatedFormulae();
         };
     }

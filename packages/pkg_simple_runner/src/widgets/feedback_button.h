@@ -10,6 +10,8 @@
 #include <functional>
 
 class FeedbackButton : public QWidget {
+    Q_OBJECT
+
 public:
     using ServerSettings = std::function<SmtpServerSettings()>;
 

@@ -40,6 +40,8 @@ void SnackBarMessenger::show(const QString& text, std::chrono::milliseconds dura
     bar->setStyleSheet(QStringLiteral("QLabel#snackBar { background: %1; color: %2; font-size: 12pt; }")
                            .arg(back.name(QColor::HexArgb), fore.name(QColor::HexArgb)));
     m_bar = bar;
+    // Its height follows the style sheet's font: apply that before measuring.
+    bar->ensurePolished();
     place();
     bar->show();
     bar->raise();

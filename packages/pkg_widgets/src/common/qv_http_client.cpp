@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <curl/curl.h>
+#include "pkg_core/src/utils/curl_library.h"
 #include <map>
 #include <mutex>
 
@@ -13,7 +13,7 @@ namespace {
 
 void initCurlOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] { CurlLibrary::global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 struct Request {
@@ -48,11 +48,11 @@ struct QVHttpClient::Impl {
 
     explicit Impl(QVHttpClient* owner) : q(owner) {
         initCurlOnce();
-        multi = curl_multi_init();
-        curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Impl::onSocketChange);
-        curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
-        curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Impl::onTimerChange);
-        curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+        multi = CurlLibrary::multi_init();
+        CurlLibrary::multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Impl::onSocketChange);
+        CurlLibrary::multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+        CurlLibrary::multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Impl::onTimerChange);
+        CurlLibrary::multi_setopt(multi, CURLMOPT_TIMERDATA, this);
         timer.setSingleShot(true);
         QObject::connect(&timer, &QTimer::timeout, q, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
     }
@@ -60,12 +60,12 @@ struct QVHttpClient::Impl {
     ~Impl() {
         timer.stop();
         for (auto& [easy, request] : requests) {
-            curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
+            CurlLibrary::multi_remove_handle(multi, easy);
+            CurlLibrary::easy_cleanup(easy);
         }
         requests.clear();
         for (auto& [fd, watch] : sockets) drop(watch);
-        curl_multi_cleanup(multi);
+        CurlLibrary::multi_cleanup(multi);
     }
 
     static void drop(Watch& watch) {
@@ -109,13 +109,13 @@ struct QVHttpClient::Impl {
 
     void act(curl_socket_t fd, int flags) {
         int running = 0;
-        curl_multi_socket_action(multi, fd, flags, &running);
+        CurlLibrary::multi_socket_action(multi, fd, flags, &running);
         collectFinished();
     }
 
     void collectFinished() {
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = CurlLibrary::multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             CURL* easy = message->easy_handle;
             const CURLcode code = message->data.result;
@@ -123,20 +123,20 @@ struct QVHttpClient::Impl {
             if (it == requests.end()) continue;
             std::unique_ptr<Request> request = std::move(it->second);
             requests.erase(it);
-            curl_multi_remove_handle(multi, easy);
+            CurlLibrary::multi_remove_handle(multi, easy);
 
             QVHttpResult result;
             if (code == CURLE_OK) {
-                curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+                CurlLibrary::easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
                 result.body = std::move(request->body);
                 result.ok = result.status >= 200 && result.status <= 299;
                 if (!result.ok) result.error = QStringLiteral("HTTP status %1: %2").arg(result.status).arg(QString::fromUtf8(request->url));
             } else {
                 const QString detail = request->errorBuffer[0] ? QString::fromUtf8(request->errorBuffer)
-                                                                : QString::fromUtf8(curl_easy_strerror(code));
+                                                                : QString::fromUtf8(CurlLibrary::easy_strerror(code));
                 result.error = detail + QStringLiteral(": ") + QString::fromUtf8(request->url);
             }
-            curl_easy_cleanup(easy);
+            CurlLibrary::easy_cleanup(easy);
 
             // Delivered from the event loop: a callback may delete the client.
             QMetaObject::invokeMethod(
@@ -158,23 +158,23 @@ void QVHttpClient::send(const char* method, const QByteArray& url, Done done) {
     auto request = std::make_unique<Request>();
     request->url = url;
     request->done = std::move(done);
-    CURL* easy = curl_easy_init();
+    CURL* easy = CurlLibrary::easy_init();
     request->easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, request->url.constData());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(kConnectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(m_totalTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collectBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+    CurlLibrary::easy_setopt(easy, CURLOPT_URL, request->url.constData());
+    CurlLibrary::easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    CurlLibrary::easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    CurlLibrary::easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(kConnectTimeout.count()));
+    CurlLibrary::easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(m_totalTimeout.count()));
+    CurlLibrary::easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer);
+    CurlLibrary::easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collectBody);
+    CurlLibrary::easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
     if (qstrcmp(method, "PUT") == 0) {
         // An empty upload: "PUT" with "Content-Length: 0".
-        curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(0));
-        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &noUpload);
+        CurlLibrary::easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+        CurlLibrary::easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(0));
+        CurlLibrary::easy_setopt(easy, CURLOPT_READFUNCTION, &noUpload);
     }
     d->requests.emplace(easy, std::move(request));
-    curl_multi_add_handle(d->multi, easy);
+    CurlLibrary::multi_add_handle(d->multi, easy);
     // curl asks for its first timer from add_handle; the request starts from the event loop.
 }

@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
-#include <curl/curl.h>
+#include "pkg_core/src/utils/curl_library.h"
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -17,15 +17,15 @@ MailException::MailException(const QString& message) : std::runtime_error(messag
 namespace {
 
 struct CurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-    void operator()(curl_mime* m) const { curl_mime_free(m); }
+    void operator()(CURL* c) const { CurlLibrary::easy_cleanup(c); }
+    void operator()(curl_slist* l) const { CurlLibrary::slist_free_all(l); }
+    void operator()(curl_mime* m) const { CurlLibrary::mime_free(m); }
 };
 template <class T> using CurlPtr = std::unique_ptr<T, CurlDeleter>;
 
 void globalInit() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] { CurlLibrary::global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 // Mail addresses travel into SMTP commands and headers: nothing that could
@@ -57,11 +57,11 @@ QString headerText(const QString& text, bool quoted) {
 
 void check(CURLcode code, const char* what) {
     if (code != CURLE_OK)
-        throw MailException(QStringLiteral("%1: %2").arg(QString::fromLatin1(what), QString::fromUtf8(curl_easy_strerror(code))));
+        throw MailException(QStringLiteral("%1: %2").arg(QString::fromLatin1(what), QString::fromUtf8(CurlLibrary::easy_strerror(code))));
 }
 
 curl_slist* append(curl_slist* list, const QString& line) {
-    curl_slist* next = curl_slist_append(list, line.toUtf8().constData());
+    curl_slist* next = CurlLibrary::slist_append(list, line.toUtf8().constData());
     if (!next) throw MailException(QStringLiteral("Out of memory"));
     return next;
 }
@@ -97,7 +97,7 @@ QString sendBlocking(const MailMessage& message, const SmtpServerSettings& serve
     if (server.host.trimmed().isEmpty() || server.port <= 0 || server.port > 65535)
         throw MailException(QStringLiteral("Invalid mail server: %1:%2").arg(server.host.simplified()).arg(server.port));
 
-    CurlPtr<CURL> curl(curl_easy_init());
+    CurlPtr<CURL> curl(CurlLibrary::easy_init());
     if (!curl) throw MailException(QStringLiteral("Cannot start the mail client"));
     CURL* c = curl.get();
 
@@ -114,60 +114,60 @@ QString sendBlocking(const MailMessage& message, const SmtpServerSettings& serve
     for (const QString& line : headers) headerList.reset(append(headerList.release(), line));
 
     // multipart/mixed { multipart/alternative { text, html }, attachment }
-    CurlPtr<curl_mime> mime(curl_mime_init(c));
-    curl_mime* alternative = curl_mime_init(c);
+    CurlPtr<curl_mime> mime(CurlLibrary::mime_init(c));
+    curl_mime* alternative = CurlLibrary::mime_init(c);
     const QByteArray text = message.text.toUtf8();
     const QByteArray html = message.html.toUtf8();
-    curl_mimepart* part = curl_mime_addpart(alternative);
-    curl_mime_data(part, text.constData(), size_t(text.size()));
-    curl_mime_type(part, "text/plain; charset=utf-8");
-    curl_mime_encoder(part, "quoted-printable");
-    part = curl_mime_addpart(alternative);
-    curl_mime_data(part, html.constData(), size_t(html.size()));
-    curl_mime_type(part, "text/html; charset=utf-8");
-    curl_mime_encoder(part, "quoted-printable");
-    part = curl_mime_addpart(mime.get());
-    curl_mime_subparts(part, alternative); // owned by the outer mime from here
-    curl_mime_type(part, "multipart/alternative");
+    curl_mimepart* part = CurlLibrary::mime_addpart(alternative);
+    CurlLibrary::mime_data(part, text.constData(), size_t(text.size()));
+    CurlLibrary::mime_type(part, "text/plain; charset=utf-8");
+    CurlLibrary::mime_encoder(part, "quoted-printable");
+    part = CurlLibrary::mime_addpart(alternative);
+    CurlLibrary::mime_data(part, html.constData(), size_t(html.size()));
+    CurlLibrary::mime_type(part, "text/html; charset=utf-8");
+    CurlLibrary::mime_encoder(part, "quoted-printable");
+    part = CurlLibrary::mime_addpart(mime.get());
+    CurlLibrary::mime_subparts(part, alternative); // owned by the outer mime from here
+    CurlLibrary::mime_type(part, "multipart/alternative");
 
     CurlPtr<curl_slist> attachmentHeaders;
     if (message.attachment) {
         const MailAttachment& a = *message.attachment;
         attachmentHeaders.reset(append(nullptr, QStringLiteral("Content-ID: <") + headerText(a.contentId, false) + QLatin1Char('>')));
-        part = curl_mime_addpart(mime.get());
-        curl_mime_data(part, a.bytes.constData(), size_t(a.bytes.size()));
-        curl_mime_type(part, headerText(a.contentType, false).toUtf8().constData());
-        curl_mime_filename(part, headerText(a.fileName, false).toUtf8().constData());
-        curl_mime_encoder(part, "base64");
-        curl_mime_headers(part, attachmentHeaders.get(), 0);
+        part = CurlLibrary::mime_addpart(mime.get());
+        CurlLibrary::mime_data(part, a.bytes.constData(), size_t(a.bytes.size()));
+        CurlLibrary::mime_type(part, headerText(a.contentType, false).toUtf8().constData());
+        CurlLibrary::mime_filename(part, headerText(a.fileName, false).toUtf8().constData());
+        CurlLibrary::mime_encoder(part, "base64");
+        CurlLibrary::mime_headers(part, attachmentHeaders.get(), 0);
     }
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    check(curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer), "Mail client");
-    check(curl_easy_setopt(c, CURLOPT_URL, url.constData()), "Mail server address");
-    check(curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp"), "Mail client");
-    check(curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL)), "Mail client");
-    check(curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L), "Mail client");
-    check(curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L), "Mail client");
-    if (!caBundle.isEmpty()) check(curl_easy_setopt(c, CURLOPT_CAINFO, caBundle.constData()), "Mail client");
-    check(curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L), "Mail client");
-    check(curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L), "Mail client");
-    check(curl_easy_setopt(c, CURLOPT_TIMEOUT, 120L), "Mail client");
-    check(curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData()), "Mail client");
-    check(curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get()), "Mail client");
-    check(curl_easy_setopt(c, CURLOPT_HTTPHEADER, headerList.get()), "Mail client");
-    check(curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get()), "Mail client");
+    check(CurlLibrary::easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer), "Mail client");
+    check(CurlLibrary::easy_setopt(c, CURLOPT_URL, url.constData()), "Mail server address");
+    check(CurlLibrary::easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp"), "Mail client");
+    check(CurlLibrary::easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL)), "Mail client");
+    check(CurlLibrary::easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L), "Mail client");
+    check(CurlLibrary::easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L), "Mail client");
+    if (!caBundle.isEmpty()) check(CurlLibrary::easy_setopt(c, CURLOPT_CAINFO, caBundle.constData()), "Mail client");
+    check(CurlLibrary::easy_setopt(c, CURLOPT_NOSIGNAL, 1L), "Mail client");
+    check(CurlLibrary::easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L), "Mail client");
+    check(CurlLibrary::easy_setopt(c, CURLOPT_TIMEOUT, 120L), "Mail client");
+    check(CurlLibrary::easy_setopt(c, CURLOPT_MAIL_FROM, from.constData()), "Mail client");
+    check(CurlLibrary::easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get()), "Mail client");
+    check(CurlLibrary::easy_setopt(c, CURLOPT_HTTPHEADER, headerList.get()), "Mail client");
+    check(CurlLibrary::easy_setopt(c, CURLOPT_MIMEPOST, mime.get()), "Mail client");
 
-    const CURLcode result = curl_easy_perform(c);
+    const CURLcode result = CurlLibrary::easy_perform(c);
     if (result != CURLE_OK) {
         const QString detail = QString::fromUtf8(errorBuffer).trimmed();
         throw MailException(QStringLiteral("Message not accepted by %1:%2: %3")
                                 .arg(server.host)
                                 .arg(server.port)
-                                .arg(detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(result)) : detail));
+                                .arg(detail.isEmpty() ? QString::fromUtf8(CurlLibrary::easy_strerror(result)) : detail));
     }
     long response = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response);
+    CurlLibrary::easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response);
     return QStringLiteral("Message sent to %1 via %2:%3 (%4)")
         .arg((QStringList{message.to} + message.cc).join(QStringLiteral(", ")))
         .arg(server.host)

@@ -1,0 +1,9 @@
+#pragma once
+// For the start-up benchmark's child programs: ends the process as soon as
+// the first paint of a watched widget has been drawn and flushed, printing
+// "painted". Without one within 60 s it prints "no paint" and exits with 3.
+
+#include <QWidget>
+#include <functional>
+
+void exitAfterFirstPaint(std::function<bool(const QWidget*)> watched);

@@ -1,0 +1,306 @@
+// The application as a user meets it: language and dark mode switched while
+// a job runs, the Homebrew hint, and the feedback and error-report mails
+// from the running window to a loopback mail server.
+
+#include "pkg_dark_mode/src/qv_dark_mode_model.h"
+#include "pkg_local_services/src/services/tool_lookup.h"
+#include "pkg_locale/src/qv_locale_model.h"
+#include "pkg_simple_runner/src/application/mail/mail_message.h"
+#include "pkg_simple_runner/src/application/simple_runner.h"
+#include "pkg_simple_runner/src/events/background_worker.h"
+#include "pkg_simple_runner/src/events/register_event.h"
+#include "pkg_simple_runner/src/events/worker_message.h"
+#include "pkg_simple_runner/src/widgets/feedback_button.h"
+#include "pkg_simple_runner/src/widgets/feedback_overlay.h"
+#include "pkg_simple_runner/src/widgets/snack_bar_messenger.h"
+#include "pkg_state_management/src/uncaught_error.h"
+#include "pkg_widgets/src/buttons/qv_icon_button.h"
+#include "mail_test_values.h"
+#include "scribble.h"
+#include "shell_fixture.h"
+#include "smtp_peer.h"
+#include "spin.h"
+
+#include <QFile>
+#include <QFutureWatcherBase>
+#include <QJsonArray>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace ShellFixture;
+
+namespace {
+
+QString screenshotPath(const QString& name) {
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name + QStringLiteral(".png");
+}
+
+bool isDark(const QWidget* w) { return w->palette().color(QPalette::Window).lightness() < 128; }
+
+// The deployment's settings file (mail server and addresses) in a folder
+// that is the working folder while the object lives.
+struct DeploymentFolder {
+    DeploymentFolder(int port, const QString& caBundle) {
+        QFile f(dir.filePath(QStringLiteral("torvak_qv.env")));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("MAIL_HOST=127.0.0.1\nMAIL_PORT=%1\nMAIL_CA_BUNDLE=%2\n"
+                               "FEEDBACK_SENDER=from@example.invalid\nFEEDBACK_RECIPIENT=to@example.invalid\n"
+                               "FEEDBACK_CC=cc1@example.invalid,cc2@example.invalid\n")
+                    .arg(port)
+                    .arg(caBundle)
+                    .toUtf8());
+        f.close();
+        QDir::setCurrent(dir.path());
+    }
+    ~DeploymentFolder() { QDir::setCurrent(previous); }
+
+    QString previous = QDir::currentPath();
+    QTemporaryDir dir;
+};
+
+// A loopback mail server with STARTTLS and its certificate.
+struct MailServer {
+    MailServer() : cert(makeCertificate(certs.path(), QStringLiteral("peer"))), peer(SmtpPeer::Mode::StartTls, cert) {}
+    bool ok() const { return cert && peer.started(); }
+
+    QTemporaryDir certs;
+    std::optional<TestCertificate> cert;
+    SmtpPeer peer;
+};
+
+QString header(const QJsonObject& mail, const QString& name) {
+    for (const QJsonValue& h : mail.value(QStringLiteral("headers")).toArray())
+        if (h.toArray().at(0).toString().compare(name, Qt::CaseInsensitive) == 0) return h.toArray().at(1).toString();
+    return {};
+}
+
+QByteArray payload(const QJsonObject& part) {
+    return QByteArray::fromBase64(part.value(QStringLiteral("payload")).toString().toLatin1());
+}
+
+// The non-multipart parts whose type begins with `type`.
+QList<QJsonObject> partsOf(const QJsonObject& mail, const QString& type) {
+    QList<QJsonObject> out;
+    for (const QJsonValue& p : mail.value(QStringLiteral("parts")).toArray())
+        if (!p.toObject().value(QStringLiteral("multipart")).toBool() &&
+            p.toObject().value(QStringLiteral("type")).toString().startsWith(type))
+            out << p.toObject();
+    return out;
+}
+
+} // namespace
+
+TEST(ShellApplication, LanguageAndDarkModeSwitchWhileAJobRuns) {
+    Shell shell;
+    ASSERT_NE(shell.view, nullptr);
+    ASSERT_TRUE(shell.formField);
+    const auto locale = shell.read<QVLocaleModel>();
+    const auto darkMode = shell.read<QVDarkModeModel>();
+    locale->setLocale(QStringLiteral("en_US"));
+    if (darkMode->mode() == ThemeMode::dark) darkMode->toggleMode();
+    settle();
+    ASSERT_FALSE(isDark(shell.root.get()));
+
+    JobGate gate;
+    *shell.job = [open = gate.open](const WorkerParameters& p) {
+        ReceivePort abort;
+        p.sendPort.send(RegisterEvent{abort.sendPort()});
+        p.sendPort.send(QStringLiteral("halfway"));
+        while (!*open) QThread::yieldCurrentThread();
+        BackgroundWorker::waitPoint();
+        p.sendPort.send(QStringLiteral("after the switch"));
+    };
+    QTest::keyClicks(shell.formField, QStringLiteral("/Volumes/production/2026-12"));
+    shell.read<MyFormIsValidProvider>()->setValid(true); // as the program's form does for a usable folder
+    settle();
+    clickRunnerButton(shell.startButton());
+    ASSERT_TRUE(spinUntil([&] {
+        return shell.logTexts().contains(QStringLiteral("halfway")) &&
+               shell.runner()->view()->abortButton()->isVisibleTo(shell.root.get());
+    })) << shell.logTexts().join('\n').toStdString();
+    ASSERT_TRUE(shell.read<BusyProvider>()->isBusy());
+    EXPECT_EQ(shownText(shell.startButton()), QStringLiteral("Processing"));
+    const QStringList linesBefore = shell.logTexts();
+
+    QPointer<QWidget> page = shell.page, view = shell.view, runner = shell.runner(), start = shell.startButton(),
+                      field = shell.formField.data();
+    locale->setLocale(QStringLiteral("nl_NL"));
+    darkMode->toggleMode();
+    settle();
+
+    // Updated in place: the same page, form, runner and buttons.
+    ASSERT_TRUE(page && view && runner && start && field);
+    EXPECT_EQ(shell.root->findChild<SimpleRunnerPage*>(), page.data());
+    EXPECT_EQ(shell.runner(), runner.data());
+    EXPECT_EQ(shell.formField->text(), QStringLiteral("/Volumes/production/2026-12"));
+    EXPECT_EQ(shell.logTexts().mid(0, linesBefore.size()), linesBefore);
+    EXPECT_TRUE(shell.read<BusyProvider>()->isBusy());
+    EXPECT_TRUE(shell.view->progress()->isVisible());
+    // Dutch and dark.
+    EXPECT_EQ(shownText(shell.startButton()), QStringLiteral("Verwerken"));
+    EXPECT_EQ(shownText(shell.runner()->view()->abortButton()), QStringLiteral("Stop verwerking"));
+    EXPECT_TRUE(isDark(shell.root.get()));
+    shell.root->grab().save(screenshotPath(QStringLiteral("shell_job_running_nl_dark")));
+
+    gate.release();
+    ASSERT_TRUE(spinUntil([&] {
+        return !shell.read<BusyProvider>()->isBusy() && shell.logTexts().contains(QStringLiteral("after the switch"));
+    }));
+    for (const QString& aborted : {QStringLiteral("Processing is aborted, output may be incomplete (or removed)!"),
+                                   QStringLiteral("Verwerking is afgebroken, de uitvoer kan onvolledig zijn (of "
+                                                  "verwijderd)!")})
+        EXPECT_FALSE(shell.logTexts().contains(aborted));
+    EXPECT_FALSE(shell.view->progress()->isVisible());
+    EXPECT_EQ(shownText(shell.startButton()), QStringLiteral("Start verwerking"));
+    QLabel* bar = SnackBarMessenger::of(shell.view).current();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(), QStringLiteral("Klaar..."));
+    EXPECT_EQ(shell.startButton(), start.data());
+    darkMode->toggleMode();
+    settle();
+}
+
+// Whether Homebrew is there and how many of its packages are outdated,
+// through fake folders on the interface thread's tool lookup.
+TEST(ShellApplication, HomebrewHintOnlyWithSeveralOutdatedPackages) {
+    struct Case {
+        const char* name;
+        std::optional<QString> outdated; // what the fake `brew outdated` prints; none: no brew
+        bool hint;
+    };
+    const Case cases[] = {
+        {"no Homebrew", std::nullopt, false},
+        {"one outdated", QStringLiteral("git\n"), false},
+        {"two outdated", QStringLiteral("git\nqt\n"), true},
+    };
+    struct RestoreLookup {
+        ToolLookup saved = ToolLookup::current();
+        ~RestoreLookup() { ToolLookup::setCurrent(saved); }
+    } restore;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tools;
+        if (c.outdated) {
+            QFile brew(tools.filePath(QStringLiteral("brew")));
+            ASSERT_TRUE(brew.open(QIODevice::WriteOnly));
+            brew.write("#!/bin/sh\n[ \"$1\" = outdated ] && printf '" + c.outdated->toUtf8().replace("\n", "\\n") + "'\n");
+            brew.close();
+            brew.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        ToolLookup lookup;
+        lookup.toolFolders = {tools.path()};
+        lookup.homebrewFolders = {tools.path()};
+        lookup.searchPath = QStringList{};
+        ToolLookup::setCurrent(lookup);
+
+        Shell shell(Shell::Options{.brewOutdated = {}, .pastSplash = false});
+        ShellFixture::settle();
+        // The answer comes from a pool thread; wait until it has been handed over.
+        ASSERT_TRUE(spinUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return shell.app->findChildren<QFutureWatcherBase*>().isEmpty();
+        }));
+        EXPECT_EQ(SnackBarMessenger::of(shell.app->navigator()).current(), nullptr);
+        shell.read<QVLocaleModel>()->setLocale(QStringLiteral("nl_NL"));
+        shell.passSplash();
+        QLabel* bar = SnackBarMessenger::of(shell.app->navigator()).current();
+        if (!c.hint) {
+            EXPECT_EQ(bar, nullptr);
+            continue;
+        }
+        ASSERT_NE(bar, nullptr);
+        // Shown while the splash stood: English.
+        EXPECT_EQ(bar->text(), QStringLiteral("Please consider updating your brew dependencies in a terminal with "
+                                              "the `brew upgrade` command..."));
+        EXPECT_TRUE(bar->styleSheet().contains(QStringLiteral("#ffdc3545"))) << bar->styleSheet().toStdString();
+        // The whole text fits in the bar, which sits on the window's bottom edge.
+        EXPECT_GE(bar->height(), bar->heightForWidth(bar->width()));
+        EXPECT_EQ(bar->geometry().bottom(), bar->window()->height() - 1);
+        shell.root->grab().save(screenshotPath(QStringLiteral("shell_brew_hint")));
+    }
+}
+
+TEST(ShellApplication, FeedbackFromTheRunnerPageReachesTheMailServer) {
+    MailServer server;
+    ASSERT_TRUE(server.ok());
+    const QString shot = screenshotPath(QStringLiteral("shell_feedback_overlay"));
+    DeploymentFolder deployment(server.peer.port(), server.cert->cert);
+    Shell shell(Shell::Options{.feedbackData = feedbackDataFromEnvironment(), .buildVersion = MailTestValues::version()});
+    ASSERT_NE(shell.view, nullptr);
+
+    auto* feedback = shell.view->findChild<FeedbackButton*>();
+    ASSERT_NE(feedback, nullptr);
+    QTest::mouseClick(feedback->findChild<QVIconButton*>(), Qt::LeftButton);
+    auto* overlay = shell.root->findChild<FeedbackOverlay*>();
+    ASSERT_NE(overlay, nullptr);
+    scribble(overlay->canvas(), 100, 30);
+    QTest::keyClicks(overlay->remarkField(), QStringLiteral("The total of folder 3 is off"));
+    shell.root->grab().save(shot);
+    QTest::mouseClick(overlay->submitButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QLabel* bar = SnackBarMessenger::of(feedback).current();
+        return bar && bar->text() == QStringLiteral("Thank you for your feedback!");
+    }, 60000));
+    ASSERT_EQ(server.peer.messageCount(), 1);
+    const QJsonObject mail = server.peer.message(0);
+    EXPECT_TRUE(mail.value(QStringLiteral("tls")).toBool());
+    EXPECT_EQ(header(mail, QStringLiteral("Subject")), QStringLiteral("[FEEDBACK] mirvo_pelk_counter 0.0.1"));
+    EXPECT_TRUE(header(mail, QStringLiteral("From")).contains(QStringLiteral("mirvo_pelk_counter")));
+    EXPECT_EQ(mail.value(QStringLiteral("mail_from")).toString(), QStringLiteral("from@example.invalid"));
+    EXPECT_EQ(mail.value(QStringLiteral("rcpt_tos")).toArray().toVariantList(),
+              (QVariantList{"to@example.invalid", "cc1@example.invalid", "cc2@example.invalid"}));
+    const QString logHeader = MailCompose::logHeader(MailTestValues::version());
+    const auto text = partsOf(mail, QStringLiteral("text/plain"));
+    const auto html = partsOf(mail, QStringLiteral("text/html"));
+    const auto png = partsOf(mail, QStringLiteral("image/png"));
+    ASSERT_EQ(text.size(), 1);
+    ASSERT_EQ(html.size(), 1);
+    ASSERT_EQ(png.size(), 1);
+    EXPECT_EQ(QString::fromUtf8(payload(text[0])), logHeader + "\r\n\r\nThe total of folder 3 is off\r\n");
+    EXPECT_EQ(QString::fromUtf8(payload(html[0])),
+              "<p>" + logHeader + "</p><p></p><p>The total of folder 3 is off</p><p></p>" +
+                  R"(<p><img src="cid:screenshot@1.0" alt="screenshot"/></p>)");
+    EXPECT_EQ(png[0].value(QStringLiteral("id")).toString(), QStringLiteral("<screenshot@1.0>"));
+    const QImage capture = QImage::fromData(payload(png[0]), "PNG");
+    EXPECT_EQ(capture.size(), QSize(1280 * 3, 720 * 3));
+}
+
+TEST(ShellApplication, AnErrorInTheRunningWindowIsMailedThroughTheHook) {
+    MailServer server;
+    ASSERT_TRUE(server.ok());
+    DeploymentFolder deployment(server.peer.port(), server.cert->cert);
+    Shell shell(Shell::Options{.feedbackData = feedbackDataFromEnvironment(), .buildVersion = MailTestValues::version()});
+    ASSERT_NE(shell.view, nullptr);
+    const auto previous = setUncaughtErrorHandler([](std::exception_ptr e) { SimpleRunnerStartup::onError(e); });
+
+    // A report repeated within a minute is not mailed again: each run its own.
+    static int serial = 0;
+    const QString error = QStringLiteral("Sheet count failed (%1)\nin folder 3").arg(++serial);
+    QTimer::singleShot(0, shell.view, [error] { throw std::runtime_error(error.toStdString()); });
+    const bool arrived = QTest::qWaitFor([&] { return server.peer.messageCount() == 1; }, 60000);
+    setUncaughtErrorHandler(previous);
+    ASSERT_TRUE(arrived);
+
+    const QJsonObject mail = server.peer.message(0);
+    EXPECT_EQ(header(mail, QStringLiteral("Subject")), QStringLiteral("[FEEDBACK] mirvo_pelk_counter 0.0.1"));
+    const QString logHeader = MailCompose::logHeader(MailTestValues::version());
+    const auto text = partsOf(mail, QStringLiteral("text/plain"));
+    const auto html = partsOf(mail, QStringLiteral("text/html"));
+    ASSERT_EQ(text.size(), 1);
+    ASSERT_EQ(html.size(), 1);
+    EXPECT_TRUE(partsOf(mail, QStringLiteral("image/")).isEmpty());
+    EXPECT_EQ(QString::fromUtf8(payload(text[0])), logHeader + "\r\n\r\n" + error + "\r\nnull\r\n");
+    EXPECT_EQ(QString::fromUtf8(payload(html[0])),
+              "<p>" + logHeader + "</p><p></p><p>Sheet count failed (" + QString::number(serial) +
+                  ")</p>\n<p>in folder 3</p><p></p><p>null</p><p></p>");
+    // Nothing is shown in the window.
+    EXPECT_EQ(SnackBarMessenger::of(shell.view).current(), nullptr);
+}
