@@ -14,12 +14,15 @@
 #include "pkg_state_management/src/uncaught_error.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QSvgRenderer>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -34,11 +37,40 @@ constexpr int kArrowSize = 24;
 const QSize kFlagSize(28, 21);  // 4:3 drawing
 const QSize kFlagBox(30, 23);   // inside a white box with an inner margin of 1
 
+// Each flag is read once: the picker draws its flag on every repaint and
+// rebuilds its drop-down on every change of language. The renderers go with
+// the application.
+QSvgRenderer& flagRenderer(const QString& country) {
+    static QPointer<QObject> owner;
+    if (!owner) owner = new QObject(qApp);
+    auto* renderer = owner->findChild<QSvgRenderer*>(country, Qt::FindDirectChildrenOnly);
+    if (!renderer) {
+        renderer = new QSvgRenderer(qvFlagResource(country), owner);
+        renderer->setObjectName(country);
+    }
+    return *renderer;
+}
+
 // The flag in its white box, drawn at the painter's pixel ratio.
 void paintFlag(QPainter* p, const QRectF& box, const QString& country) {
     p->fillRect(box, Qt::white);
-    QSvgRenderer flag(qvFlagResource(country));
-    flag.render(p, box.adjusted(1, 1, -1, -1));
+    flagRenderer(country).render(p, box.adjusted(1, 1, -1, -1));
+}
+
+// A list entry's flag, drawn once per country at twice the size.
+QIcon flagIcon(const QString& country) {
+    static std::map<QString, QImage> drawn;
+    auto it = drawn.find(country);
+    if (it == drawn.end()) {
+        QPixmap pixmap(kFlagBox * 2);
+        pixmap.setDevicePixelRatio(2);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        paintFlag(&p, QRectF(QPointF(0, 0), QSizeF(kFlagBox)), country);
+        p.end();
+        it = drawn.emplace(country, pixmap.toImage()).first;
+    }
+    return QIcon(QPixmap::fromImage(it->second));
 }
 
 class ItemHeightDelegate final : public QStyledItemDelegate {
@@ -56,15 +88,7 @@ public:
         : m_disabled(std::move(disabled)) {
         setItemDelegate(new ItemHeightDelegate(this));
         setIconSize(kFlagBox);
-        for (const QString& code : kCountries) {
-            QPixmap pixmap(kFlagBox * 2);
-            pixmap.setDevicePixelRatio(2);
-            pixmap.fill(Qt::transparent);
-            QPainter p(&pixmap);
-            paintFlag(&p, QRectF(QPointF(0, 0), QSizeF(kFlagBox)), code);
-            p.end();
-            addItem(QIcon(pixmap), QVLocalePicker::translateCountry(code), code);
-        }
+        for (const QString& code : kCountries) addItem(flagIcon(code), QVLocalePicker::translateCountry(code), code);
         setCurrentIndex(kCountries.indexOf(country));
         updateGeometry();
         setSizeAdjustPolicy(QComboBox::AdjustToContents);
