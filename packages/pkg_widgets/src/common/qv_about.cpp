@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLocale>
 #include <QListWidget>
@@ -27,7 +28,11 @@ const Logger& logger() { return Logger::get(QStringLiteral("QVAbout")); }
 bool dutch(const QWidget* w) { return w->locale().language() == QLocale::Dutch; }
 
 QPixmap logo(int width) {
-    return QPixmap(kLogoResource).scaledToWidth(width, Qt::SmoothTransformation);
+    // Read as the PNG it is: left to guess, the reader loads every image
+    // plugin to ask it first.
+    QImageReader reader(kLogoResource, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read()).scaledToWidth(width, Qt::SmoothTransformation);
 }
 
 // Dialogs take the palette, font and locale of the widget they were opened from.
