@@ -76,10 +76,12 @@ void QVAppBar::followTheme() {
         // A style sheet, not a palette: palettes do not pass below a widget
         // that has a style sheet, and the theme sets one at the root.
         const QString fg = foreground(*theme).name(QColor::HexArgb);
-        setStyleSheet(QStringLiteral("#qvAppBarTitle, #qvAppBarTitle QLabel { color: %1; font-size: %2px; }\n"
-                                     "#qvAppBarAction QLabel { color: %1; }")
-                          .arg(fg)
-                          .arg(int(theme->textTheme.titleLarge.fontSize.value_or(22) + 0.5)));
+        const QString sheet = QStringLiteral("#qvAppBarTitle, #qvAppBarTitle QLabel { color: %1; font-size: %2px; }\n"
+                                             "#qvAppBarAction QLabel { color: %1; }")
+                                  .arg(fg)
+                                  .arg(int(theme->textTheme.titleLarge.fontSize.value_or(22) + 0.5));
+        // Setting a sheet re-polishes the whole bar, even when nothing changed.
+        if (sheet != styleSheet()) setStyleSheet(sheet);
         const auto actions = std::make_shared<const ThemeData>(actionTheme(*theme));
         for (QWidget* wrapper : m_wrappers) Theme::apply(wrapper, actions);
         update();
