@@ -54,8 +54,6 @@ SimpleRunnerPageView::SimpleRunnerPageView(SimpleRunnerPageController& state) : 
     m_runner = new WorkerRunner(false, page.timers(), nullptr, page.formState());
     column->addWidget(m_runner, 1);
 
-    m_progress = new WorkerProgress(m_body);
-    m_progress->hide();
     m_footerLeft = new QWidget(m_body);
     m_footerRight = new QVBuildVersionText(m_body);
     m_body->installEventFilter(this);
@@ -97,10 +95,21 @@ void SimpleRunnerPageView::attach() {
     refresh();
 }
 
+WorkerProgress* SimpleRunnerPageView::progress() {
+    if (!m_progress && m_body) {
+        m_progress = new WorkerProgress(m_body);
+        m_progress->hide();
+        m_progress->update(*state().model());
+    }
+    return m_progress;
+}
+
 void SimpleRunnerPageView::refresh() {
     const bool busy = m_busy && m_busy->isBusy();
     if (m_runner) m_runner->setBusy(busy);
     if (m_localePicker) m_localePicker->setPickerDisabled(busy);
+    // Not needed for the first frame: made with the first job.
+    if (busy) progress();
     if (m_progress) {
         m_progress->update(*state().model());
         m_progress->setVisible(busy);

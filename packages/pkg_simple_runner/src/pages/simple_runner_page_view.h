@@ -25,7 +25,8 @@ public:
     ~SimpleRunnerPageView() override;
 
     WorkerRunner* workerRunner() const { return m_runner; }
-    WorkerProgress* progress() const { return m_progress; }
+    // The progress box, made when first needed (the first job): hidden until then.
+    WorkerProgress* progress();
     QVLocalePicker* localePicker() const { return m_localePicker; }
     QWidget* footerLeft() const { return m_footerLeft; }
     QWidget* footerRight() const { return m_footerRight; }
