@@ -32,20 +32,25 @@ int main(int argc, char** argv) {
         records.emplace_back(text, i % 100 == 0, s);
     }
 
-    // The store alone, for what the view adds to it.
-    double storeOnlyPerSecond = 0;
-    {
-        QVLogViewerStore bare;
-        QElapsedTimer t;
-        t.start();
+    // Every record into the store, the event loop running between batches.
+    const auto feed = [&](QVLogViewerStore& into) {
         for (int i = 0; i < kRecords; ++i) {
-            bare.actions.add(records[size_t(i)]);
+            into.actions.add(records[size_t(i)]);
             if ((i + 1) % kBatch == 0) {
                 drainMicrotasks();
                 QCoreApplication::processEvents();
             }
         }
         drainMicrotasks();
+    };
+
+    // The store alone, for what the view adds to it.
+    double storeOnlyPerSecond = 0;
+    {
+        QVLogViewerStore bare;
+        QElapsedTimer t;
+        t.start();
+        feed(bare);
         storeOnlyPerSecond = kRecords / (t.nsecsElapsed() / 1e9);
     }
 
@@ -57,14 +62,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < kRecords; ++i) {
-        store.actions.add(records[size_t(i)]);
-        if ((i + 1) % kBatch == 0) {
-            drainMicrotasks();
-            QCoreApplication::processEvents();
-        }
-    }
-    drainMicrotasks();
+    feed(store);
     QCoreApplication::processEvents();
     viewer.viewport()->repaint();
     const double appendSeconds = timer.nsecsElapsed() / 1e9;

@@ -172,15 +172,8 @@ protected:
     WorkerRunner* runner() const { return program->window.findChild<WorkerRunner*>(); }
     WorkerRunnerView* view() const { return runner()->view(); }
 
-    // A user's click in the middle of a widget, delivered to whatever child is drawn there.
     static void click(QWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(widget->isVisible() && widget->isEnabled());
-        if (auto* filled = qobject_cast<QVFilledButton*>(widget)) ASSERT_FALSE(filled->disabled());
-        const QPoint centre = widget->rect().center();
-        QWidget* target = widget->childAt(centre);
-        if (!target) target = widget;
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, centre));
+        clickAtCentre(widget);
         settle();
     }
 

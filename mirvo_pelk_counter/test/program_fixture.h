@@ -8,6 +8,7 @@
 #include "pkg_simple_runner/src/application/simple_runner_app.h"
 #include "pkg_simple_runner/src/widgets/worker_runner.h"
 #include "pkg_simple_runner/src/widgets/worker_runner_view.h"
+#include "pkg_simple_runner/test/user_input.h"
 #include "pkg_state_management/src/qv_microtask.h"
 #include "pkg_state_management/src/read_context.h"
 #include "pkg_widgets/src/buttons/qv_filled_button.h"
@@ -17,13 +18,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-inline void settle() {
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::processEvents();
-        drainMicrotasks();
-    }
-}
 
 inline void writeTool(const QString& folder, const QString& name) {
     QFile f(folder + QLatin1Char('/') + name);

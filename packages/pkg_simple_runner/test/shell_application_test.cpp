@@ -120,7 +120,7 @@ TEST(ShellApplication, LanguageAndDarkModeSwitchWhileAJobRuns) {
     QTest::keyClicks(shell.formField, QStringLiteral("/Volumes/production/2026-12"));
     shell.read<MyFormIsValidProvider>()->setValid(true); // as the program's form does for a usable folder
     settle();
-    clickRunnerButton(shell.startButton());
+    clickAtCentre(shell.startButton());
     ASSERT_TRUE(spinUntil([&] {
         return shell.logTexts().contains(QStringLiteral("halfway")) &&
                shell.runner()->view()->abortButton()->isVisibleTo(shell.root.get());
@@ -201,7 +201,7 @@ TEST(ShellApplication, HomebrewHintOnlyWithSeveralOutdatedPackages) {
         ToolLookup::setCurrent(lookup);
 
         Shell shell(Shell::Options{.brewOutdated = {}, .pastSplash = false});
-        ShellFixture::settle();
+        settle();
         // The answer comes from a pool thread; wait until it has been handed over.
         ASSERT_TRUE(spinUntil([&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -10,6 +10,7 @@
 #include "pkg_simple_runner/src/widgets/worker_runner_view.h"
 #include "pkg_state_management/src/qv_microtask.h"
 #include "pkg_widgets/src/buttons/qv_filled_button.h"
+#include "user_input.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,25 +29,8 @@ public:
     bool doValidate(QWidget*) override { return file().has_value(); }
 };
 
-inline void settle() {
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::processEvents();
-        drainMicrotasks();
-    }
-}
-
 // What a runner button says (the kit shows it in capitals).
 inline QString shownText(const QVFilledButton* button) { return button ? button->labelText() : QString(); }
-
-// Clicks a button of the runner as a user does: on whatever lies under its centre.
-inline void clickRunnerButton(QVFilledButton* button) {
-    ASSERT_NE(button, nullptr);
-    ASSERT_FALSE(button->disabled());
-    const QPoint centre = button->rect().center();
-    QWidget* target = button->childAt(centre);
-    if (!target) target = button;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(button, centre));
-}
 
 using Job = std::function<void(const WorkerParameters&)>;
 
