@@ -11,7 +11,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -148,6 +150,38 @@ TEST(MessagePort, AFloodLetsOtherEventsThroughAndKeepsItsOrder) {
     EXPECT_GT(*seenAtMarker, 0u);
     EXPECT_LT(*seenAtMarker, size_t(kCount));
     for (int i = 0; i < kCount; ++i) ASSERT_EQ(seen[size_t(i)], i);
+}
+
+// A handler that spins an event loop must not let a newer message overtake
+// the rest of the messages that had already arrived, from either thread.
+TEST(MessagePort, AHandlerThatSpinsALoopKeepsTheOrder) {
+    for (const bool fromOtherThread : {false, true}) {
+        SCOPED_TRACE(fromOtherThread ? "newer message from another thread" : "newer message from this thread");
+        ReceivePort port;
+        const SendPort s = port.sendPort();
+        std::vector<int> seen;
+        port.listen([&](const WorkerMessage& m) {
+            const int n = m.get<QString>()->toInt();
+            seen.push_back(n);
+            if (n != 0) return;
+            if (fromOtherThread) {
+                std::unique_ptr<QThread> sender(QThread::create([s] { s.send(QStringLiteral("99")); }));
+                sender->start();
+                sender->wait();
+            } else {
+                s.send(QStringLiteral("99"));
+            }
+            QEventLoop loop;
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            loop.exec();
+            port.deliverPending(); // a wait point inside the handler, too
+        });
+        s.send(QStringLiteral("0"));
+        s.send(QStringLiteral("1"));
+        s.send(QStringLiteral("2"));
+        ASSERT_TRUE(spinUntil([&] { return seen.size() == 4; }));
+        EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 99}));
+    }
 }
 
 TEST(BackgroundWorker, RunsJobsOnOneLastingThreadAndReportsTheirEnd) {

@@ -215,3 +215,65 @@ TEST_F(SmtpLoopback, FeedbackOutcomeInASnackBar) {
     }, 60000));
     EXPECT_EQ(good.messageCount(), 1);
 }
+
+// Texts that hold "%" come out as they are, on success and on failure.
+TEST_F(SmtpLoopback, PercentSignsInTheOutcomeStayAsTheyAre) {
+    SmtpPeer peer(SmtpPeer::Mode::StartTls, trusted);
+    ASSERT_TRUE(peer.started());
+    const QString port = QString::number(peer.port());
+    FeedbackData odd = addresses();
+    odd.cc = {QStringLiteral("per%2cent%1@example.invalid")};
+    const MailMessage m = MailCompose::errorReportMail(kHeader, QStringLiteral("E"), std::nullopt, version(), odd);
+
+    const MailOutcome sent = sendAndWait(m, server(peer, trusted->cert));
+    ASSERT_TRUE(sent.sent) << sent.text.toStdString();
+    EXPECT_EQ(sent.text, QStringLiteral("Message sent to to@example.invalid, per%2cent%1@example.invalid via 127.0.0.1:") +
+                             port + QStringLiteral(" (250)"));
+
+    // A certificate bundle that is not there: the client's error names its path.
+    const QString bundle = certs->path() + QStringLiteral("/no%1such%2/ca%3.pem");
+    const MailOutcome failed = sendAndWait(m, server(peer, bundle));
+    EXPECT_FALSE(failed.sent);
+    EXPECT_TRUE(failed.text.startsWith(QStringLiteral("Message not accepted by 127.0.0.1:") + port + QStringLiteral(": ")))
+        << failed.text.toStdString();
+    EXPECT_TRUE(failed.text.contains(bundle)) << failed.text.toStdString();
+    EXPECT_EQ(peer.messageCount(), 1);
+}
+
+// A mail host is a host name or an address: nothing that adds a user, a
+// port, a path or a greeting of its own. Such a host sends nothing at all.
+TEST_F(SmtpLoopback, AMailHostThatIsNoHostNameOrAddressSendsNothing) {
+    SmtpPeer peer(SmtpPeer::Mode::StartTls, trusted);
+    ASSERT_TRUE(peer.started());
+    const QString port = QString::number(peer.port());
+    const QString hosts[] = {QStringLiteral("127.0.0.1/evil.example"),
+                             QStringLiteral("nobody@127.0.0.1"),
+                             QStringLiteral("127.0.0.1:") + port,
+                             QStringLiteral("127.0.0.1?x"),
+                             QStringLiteral("127.0.0.1#x"),
+                             QStringLiteral("127.0.0.1 evil.example"),
+                             QStringLiteral("127.0.0.1\r\nRCPT TO:<x@evil.example>"),
+                             QStringLiteral("%31%32%37.0.0.1"),
+                             QStringLiteral("[127.0.0.1]"),
+                             QStringLiteral("smtp://127.0.0.1"),
+                             QStringLiteral("-x.example"),
+                             QString()};
+    const MailMessage m = MailCompose::errorReportMail(kHeader, QStringLiteral("E"), std::nullopt, version(), addresses());
+    for (const QString& host : hosts) {
+        SCOPED_TRACE(host.toStdString());
+        const MailOutcome outcome = sendAndWait(m, {host, peer.port(), trusted->cert});
+        EXPECT_FALSE(outcome.sent);
+        EXPECT_TRUE(outcome.text.startsWith(QStringLiteral("Invalid mail server: \"")) &&
+                    outcome.text.endsWith(QStringLiteral("\" is not a host name or an address")))
+            << outcome.text.toStdString();
+    }
+    EXPECT_EQ(peer.messageCount(), 0);
+
+    // Names and addresses themselves pass that check (port 1: nobody answers).
+    for (const QString& host : {QStringLiteral("127.0.0.1"), QStringLiteral("::1"), QStringLiteral("[::1]"),
+                                QStringLiteral("localhost"), QStringLiteral("localhost.")}) {
+        SCOPED_TRACE(host.toStdString());
+        const MailOutcome outcome = sendAndWait(m, {host, 1, trusted->cert});
+        EXPECT_FALSE(outcome.text.startsWith(QStringLiteral("Invalid mail server"))) << outcome.text.toStdString();
+    }
+}

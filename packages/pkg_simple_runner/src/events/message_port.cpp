@@ -50,6 +50,10 @@ struct PortChannel {
 struct ReceivePortState : std::enable_shared_from_this<ReceivePortState> {
     std::shared_ptr<PortChannel> channel = std::make_shared<PortChannel>();
     ReceivePort::Handler handler;
+    // Taken from the inbox, not yet handed over. Kept here rather than in a
+    // local batch: a handler that spins an event loop delivers the rest of
+    // it first, so nothing newer overtakes it.
+    std::deque<WorkerMessage> taken;
     std::unique_ptr<PortReceiver> receiver;
     int delivering = 0;
     bool closed = false;
@@ -89,7 +93,6 @@ void PortChannel::postWake() {
 
 bool ReceivePortState::deliver(size_t max) {
     const auto self = shared_from_this(); // a handler may drop the port
-    std::vector<WorkerMessage> batch;
     {
         QMutexLocker lock(&channel->mutex);
         if (!handler || closed) {
@@ -97,16 +100,16 @@ bool ReceivePortState::deliver(size_t max) {
             return false;
         }
         const size_t n = std::min(max, channel->inbox.size());
-        batch.reserve(n);
         for (size_t i = 0; i < n; ++i) {
-            batch.push_back(std::move(channel->inbox.front()));
+            taken.push_back(std::move(channel->inbox.front()));
             channel->inbox.pop_front();
         }
         if (channel->inbox.empty()) channel->wakePosted = false;
     }
     ++delivering;
-    for (const WorkerMessage& message : batch) {
-        if (closed || !handler) break;
+    while (!taken.empty() && !closed && handler) {
+        const WorkerMessage message = std::move(taken.front());
+        taken.pop_front();
         const ReceivePort::Handler h = handler; // may be replaced while it runs
         runGuarded([&] { h(message); });
         drainMicrotasks();
@@ -114,7 +117,7 @@ bool ReceivePortState::deliver(size_t max) {
     --delivering;
     if (closed && delivering == 0 && receiver) receiver.release()->deleteLater();
     QMutexLocker lock(&channel->mutex);
-    return !closed && !channel->inbox.empty();
+    return !closed && (!taken.empty() || !channel->inbox.empty());
 }
 
 void ReceivePortState::close() {
@@ -126,6 +129,7 @@ void ReceivePortState::close() {
         channel->inbox.clear();
         channel->receiver = nullptr;
     }
+    taken.clear();
     handler = nullptr;
     // Not from inside its own event: then it goes once the delivery is over.
     if (delivering == 0) receiver.reset();
@@ -172,7 +176,8 @@ void ReceivePort::listen(Handler handler) {
     if (m_state->closed) return;
     m_state->handler = std::move(handler);
     QMutexLocker lock(&m_state->channel->mutex);
-    if (!m_state->channel->inbox.empty() && !m_state->channel->wakePosted) m_state->channel->postWake();
+    if ((!m_state->taken.empty() || !m_state->channel->inbox.empty()) && !m_state->channel->wakePosted)
+        m_state->channel->postWake();
 }
 
 void ReceivePort::close() { m_state->close(); }

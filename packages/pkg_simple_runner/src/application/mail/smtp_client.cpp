@@ -4,10 +4,13 @@
 
 #include <QDateTime>
 #include <QFutureWatcher>
+#include <QRegularExpression>
 #include <QLocale>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include "pkg_core/src/utils/curl_library.h"
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -66,6 +69,25 @@ curl_slist* append(curl_slist* list, const QString& line) {
     return next;
 }
 
+// The host goes into the server's address: a user, port, path or anything
+// else in it would change where the mail goes and how the client greets.
+bool isHostNameOrAddress(const QString& host) {
+    QString bare = host;
+    if (bare.startsWith(QLatin1Char('[')) && bare.endsWith(QLatin1Char(']'))) {
+        bare = bare.mid(1, bare.size() - 2);
+        if (!bare.contains(QLatin1Char(':'))) return false;
+    }
+    const QByteArray bytes = bare.toLatin1();
+    unsigned char address[16];
+    if (bare == QString::fromLatin1(bytes) && (inet_pton(AF_INET, bytes.constData(), address) == 1 ||
+                                               inet_pton(AF_INET6, bytes.constData(), address) == 1))
+        return true;
+    if (bare != host) return false;
+    static const QRegularExpression name(QStringLiteral(
+        "^(?=.{1,253}\\.?$)[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\\.?$"));
+    return name.match(host).hasMatch();
+}
+
 QThreadPool& pool() {
     static QThreadPool p;
     return p;
@@ -94,16 +116,20 @@ QStringList headerLines(const MailMessage& message) {
 QString sendBlocking(const MailMessage& message, const SmtpServerSettings& server) {
     globalInit();
     const QStringList headers = headerLines(message);
-    if (server.host.trimmed().isEmpty() || server.port <= 0 || server.port > 65535)
-        throw MailException(QStringLiteral("Invalid mail server: %1:%2").arg(server.host.simplified()).arg(server.port));
+    if (!isHostNameOrAddress(server.host.trimmed()))
+        throw MailException(QStringLiteral("Invalid mail server: \"%1\" is not a host name or an address")
+                                .arg(server.host.simplified()));
+    if (server.port <= 0 || server.port > 65535)
+        throw MailException(QStringLiteral("Invalid mail server port: %1").arg(server.port));
 
     CurlPtr<CURL> curl(CurlLibrary::easy_init());
     if (!curl) throw MailException(QStringLiteral("Cannot start the mail client"));
     CURL* c = curl.get();
 
     QString host = server.host.trimmed();
-    if (host.contains(QLatin1Char(':'))) host = QLatin1Char('[') + host + QLatin1Char(']'); // IPv6 literal
-    const QByteArray url = QStringLiteral("smtp://%1:%2").arg(host).arg(server.port).toUtf8();
+    if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('[')))
+        host = QLatin1Char('[') + host + QLatin1Char(']'); // IPv6 literal
+    const QByteArray url = QStringLiteral("smtp://%1:%2").arg(host, QString::number(server.port)).toUtf8();
     const QByteArray from = QByteArray("<") + checkedAddress(message.from).toUtf8() + ">";
     const QByteArray caBundle = server.caBundle.toUtf8();
 
@@ -162,17 +188,14 @@ QString sendBlocking(const MailMessage& message, const SmtpServerSettings& serve
     if (result != CURLE_OK) {
         const QString detail = QString::fromUtf8(errorBuffer).trimmed();
         throw MailException(QStringLiteral("Message not accepted by %1:%2: %3")
-                                .arg(server.host)
-                                .arg(server.port)
-                                .arg(detail.isEmpty() ? QString::fromUtf8(CurlLibrary::easy_strerror(result)) : detail));
+                                .arg(server.host, QString::number(server.port),
+                                     detail.isEmpty() ? QString::fromUtf8(CurlLibrary::easy_strerror(result)) : detail));
     }
     long response = 0;
     CurlLibrary::easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response);
     return QStringLiteral("Message sent to %1 via %2:%3 (%4)")
-        .arg((QStringList{message.to} + message.cc).join(QStringLiteral(", ")))
-        .arg(server.host)
-        .arg(server.port)
-        .arg(response);
+        .arg((QStringList{message.to} + message.cc).join(QStringLiteral(", ")), server.host,
+             QString::number(server.port), QString::number(response));
 }
 
 void send(const MailMessage& message, const SmtpServerSettings& server, QObject* context, MailCallback done) {
