@@ -4,7 +4,9 @@
 
 #include "mirvo_pelk_counter/src/providers/mirvo_pelk_counter_form_parameters_provider.h"
 #include "mirvo_pelk_counter/src/vo/mirvo_pelk_counter_settings.h"
+#include "pkg_local_services/src/local_services.h"
 #include "pkg_local_services/src/services/tool_lookup.h"
+#include "pkg_local_services/src/services/tool_service.h"
 #include "pkg_simple_runner/src/application/simple_runner_app.h"
 #include "pkg_simple_runner/src/widgets/worker_runner.h"
 #include "pkg_simple_runner/src/widgets/worker_runner_view.h"
@@ -27,7 +29,9 @@ inline void writeTool(const QString& folder, const QString& name) {
     QFile::setPermissions(f.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// The start-up check sees only the tools written into one folder.
+// The start-up check sees only the tools written into one folder. The
+// program's services on this thread forget what an earlier test found, and
+// again when the folder goes.
 struct ToolFolder {
     explicit ToolFolder(const QStringList& tools) {
         for (const QString& t : tools) writeTool(dir.path(), t);
@@ -35,8 +39,18 @@ struct ToolFolder {
         lookup.toolFolders = {dir.path()};
         lookup.homebrewFolders = {dir.path()};
         lookup.searchPath = QStringList{};
-        ToolLookup::setCurrent(lookup);
+        use(lookup);
     }
+    ~ToolFolder() { use(saved); }
+
+    static void use(const ToolLookup& lookup) {
+        ToolLookup::setCurrent(lookup);
+        for (const LocalService service : mirvoPelkCounterSettings().localServices) {
+            if (auto* tool = dynamic_cast<ToolService*>(&localServiceInstance(service))) tool->useLookup(lookup);
+        }
+    }
+
+    const ToolLookup saved = ToolLookup::current();
     QTemporaryDir dir;
 };
 

@@ -78,6 +78,9 @@ TEST(ProgramWindow, AMissingToolShowsTheFailureWindowWithItsHint) {
     auto* failed = qobject_cast<QVFailedApplication*>(program.window.centralWidget());
     ASSERT_NE(failed, nullptr);
     EXPECT_EQ(failed->title(), QStringLiteral("MIRVO - PELK Dozivuvur Counter"));
-    EXPECT_FALSE(failed->message().isEmpty());
+    // Only the missing tool's hint, which names what to install.
+    EXPECT_EQ(failed->message(),
+              QStringLiteral("Use 'brew install --cask libreoffice' to install LibreOffice.\n"));
+    EXPECT_TRUE(failed->messageLabel()->text().contains(QStringLiteral("brew install --cask libreoffice")));
     program.shoot(QStringLiteral("program_failure_window"));
 }

@@ -9,6 +9,12 @@ bool fileExistsAt(const QString& path) { return !path.isEmpty() && QFileInfo(pat
 ToolService::ToolService(ToolLookup lookup, QString command, QString hint)
     : m_lookup(std::move(lookup)), m_command(std::move(command)), m_hint(std::move(hint)) {}
 
+void ToolService::useLookup(ToolLookup lookup) {
+    m_lookup = std::move(lookup);
+    m_present.reset();
+    m_path.clear();
+}
+
 QString ToolService::find() const { return m_lookup.withToolFolders(m_command); }
 
 bool ToolService::isPresent() {

@@ -19,6 +19,10 @@ public:
     const QString& command() const { return m_command; }
     const QString& hint() const { return m_hint; }
 
+    // Forgets the answer and searches with `lookup` at the next check: the
+    // per-thread instances outlive the lookup they were made with.
+    void useLookup(ToolLookup lookup);
+
 protected:
     ToolService(ToolLookup lookup, QString command, QString hint);
 
