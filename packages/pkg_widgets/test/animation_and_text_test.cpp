@@ -1,13 +1,14 @@
 #include "kit_test_support.h"
+#include "pkg_icons/src/widgets/qv_icon.h"
 #include "pkg_state_management/src/one_shot_timer.h"
 #include "pkg_widgets/src/animations/qv_processing_animation.h"
 #include "pkg_widgets/src/animations/qv_spinner.h"
 #include "pkg_widgets/src/animations/qv_tetris_animation.h"
-#include "pkg_widgets/src/common/kit_icon.h"
 #include "pkg_widgets/src/l10n/pkg_widgets_text.h"
 #include "pkg_widgets/src/third_party/blinking_text/blink_text.h"
 
 #include <QMovie>
+#include <QPainter>
 #include <QVariantAnimation>
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ BlinkText::Options blink(int times = 0) {
 } // namespace
 
 TEST(QVSpinner, TurnsAQuarterIn900msOfA3600msTurn) {
-    QVSpinner s(KitIcon::gear(), 3600ms, 100, Qt::blue);
+    QVSpinner s(QVIcon::toQIcon(QVIcons::gear, Qt::black), 3600ms, 100, Qt::blue);
     auto clock = [&s](int ms) { kit_test::step(s.controller(), ms); };
     clock(900);
     EXPECT_NEAR(s.turns(), 0.25, 0.002);
@@ -111,7 +112,7 @@ TEST(QVTetrisAnimation, FramesAreCroppedBlackSilhouettesAt12Percent) {
     EXPECT_TRUE(sawBlock);
 }
 
-TEST(QVProcessingAnimation, GearInThePrimaryColourOnceShown) {
+TEST(QVProcessingAnimation, TurnsTheGearIconInThePrimaryColour) {
     QWidget root;
     kit_test::applyLook(&root, false);
     auto* a = new QVProcessingAnimation(100, &root);
@@ -119,6 +120,32 @@ TEST(QVProcessingAnimation, GearInThePrimaryColourOnceShown) {
     QCoreApplication::processEvents();
     ASSERT_TRUE(a->spinner());
     EXPECT_EQ(a->spinner()->controller()->duration(), 3600);
+    a->spinner()->controller()->pause();
+    a->spinner()->controller()->setCurrentTime(0);
+
+    // What it shows, unturned, is the gear of the icon set in the primary colour.
+    const QColor primary = Theme::of(a).colorScheme.primary;
+    QImage shown(100, 100, QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    a->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+    QImage gear(100, 100, QImage::Format_ARGB32_Premultiplied);
+    gear.fill(Qt::transparent);
+    {
+        QPainter p(&gear);
+        QVIcon::paint(&p, QRectF(0, 0, 100, 100), QVIcons::gear, primary);
+    }
+    int inked = 0, same = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const QColor want = gear.pixelColor(x, y), got = shown.pixelColor(x, y);
+            if (want.alpha() < 128 && got.alpha() < 128) continue;
+            ++inked;
+            if ((want.alpha() >= 128) == (got.alpha() >= 128)) ++same;
+            if (got.alpha() == 255) EXPECT_EQ(got.rgb(), primary.rgb()) << x << "," << y;
+        }
+    }
+    ASSERT_GT(inked, 500);
+    EXPECT_GT(same, inked * 97 / 100) << same << " of " << inked << " pixels as the gear icon";
 }
 
 TEST(PkgWidgetsText, AboutInBothLanguages) {

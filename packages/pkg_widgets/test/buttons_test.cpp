@@ -1,8 +1,9 @@
 #include "kit_test_support.h"
+#include "pkg_icons/src/widgets/qv_icon.h"
 #include "pkg_state_management/src/one_shot_timer.h"
+#include "pkg_themes/src/themes/theme_orbelt.h"
 #include "pkg_widgets/src/buttons/qv_filled_button.h"
 #include "pkg_widgets/src/buttons/qv_icon_button.h"
-#include "pkg_widgets/src/common/kit_icon.h"
 #include "pkg_widgets/src/common/qv_disabled.h"
 #include "pkg_widgets/src/common/qv_label.h"
 #include "pkg_widgets/src/common/qv_text.h"
@@ -12,9 +13,14 @@
 #include "pkg_widgets/src/decorations/qv_rounded_border_input_decoration.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace std::chrono_literals;
 
@@ -89,6 +95,56 @@ TEST(QVDisabled, EnabledInsideADimmedSubtreeAddsNothing) {
     EXPECT_DOUBLE_EQ(inner->effectiveOpacity(), 0.5);
 }
 
+// Paints itself blue; not an opaque widget, so what lies behind is drawn first.
+class BlueBlock : public QWidget {
+public:
+    BlueBlock() { setFixedSize(40, 40); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::blue); }
+};
+
+TEST(QVDisabled, DimmingFollowsAPartMovedUnderOrOutOfADimmedOne) {
+    // A blue block in a disabled layer, inside a container that moves between
+    // a plain holder and a dimmed one; on the window it must always show
+    // at half strength: never a quarter (dimmed twice), never full (left undimmed).
+    QWidget root;
+    root.setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(&root);
+    auto* plainHolder = new QWidget;
+    new QVBoxLayout(plainHolder);
+    auto* dimmedHolder = new QWidget;
+    new QVBoxLayout(dimmedHolder);
+    row->addWidget(plainHolder);
+    row->addWidget(new QVDisabled(dimmedHolder, true));
+    auto* block = new BlueBlock;
+    auto* container = new QWidget;
+    dimmedHolder->layout()->addWidget(container);
+    (new QVBoxLayout(container))->addWidget(new QVDisabled(block, true));
+    root.resize(300, 100);
+    root.show();
+    QCoreApplication::processEvents();
+    // What the window shows, through its backing store.
+    auto screen = [&] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        root.repaint();
+        return root.screen()->grabWindow(root.winId()).toImage();
+    };
+    auto expectHalf = [&](const char* where) {
+        const QImage shown = screen();
+        const QColor c = shown.pixelColor(block->mapTo(&root, QPoint(20, 20)));
+        const QColor bg = shown.pixelColor(1, 1);
+        const QColor half(bg.red() / 2, bg.green() / 2, (bg.blue() + 255) / 2);
+        EXPECT_NEAR(c.red(), half.red(), 2) << where << " " << c.name().toStdString();
+        EXPECT_NEAR(c.blue(), half.blue(), 2) << where << " " << c.name().toStdString();
+    };
+    expectHalf("inside the dimmed part");
+    plainHolder->layout()->addWidget(container);
+    expectHalf("moved out");
+    dimmedHolder->layout()->addWidget(container);
+    expectHalf("moved back in");
+}
+
 TEST(QVTooltip, EmptyMessageGivesNoHintAndNoHelpPointer) {
     ManualTimers timers;
     Window w;
@@ -126,7 +182,7 @@ TEST(QVTooltip, HintShowsAfterTheWaitAndHidesOnLeave) {
 TEST(QVFilledButton, TooltipOnlyWhenItDiffersFromTheLabel) {
     QVFilledButton same({.label = [] { return QString("Start"); }, .tooltip = [] { return QString("Start"); }});
     EXPECT_FALSE(same.tooltip()->hasHint());
-    QVFilledButton iconOnly({.icon = KitIcon::gear(), .tooltip = [] { return QString("Choose"); }});
+    QVFilledButton iconOnly({.icon = QVIcon::toQIcon(QVIcons::gear, Qt::black), .tooltip = [] { return QString("Choose"); }});
     EXPECT_TRUE(iconOnly.tooltip()->hasHint());
     EXPECT_TRUE(iconOnly.iconShown());
     EXPECT_FALSE(QVFilledButton::showTooltip("", ""));
@@ -180,22 +236,65 @@ TEST(QVFilledButton, IconRuleAndSpacingFromTheButtonSettings) {
     wide.spacing = 4;
     EXPECT_DOUBLE_EQ(QVFilledButton::spacing(wide), 4);
     // Without settings: no minimum width, the gap of 15.
-    QVFilledButton b({.icon = KitIcon::gear(), .label = [] { return QString("Go"); }});
+    QVFilledButton b({.icon = QVIcon::toQIcon(QVIcons::gear, Qt::black), .label = [] { return QString("Go"); }});
     EXPECT_EQ(b.button()->minimumWidth(), 0);
     EXPECT_EQ(b.button()->layout()->spacing(), 15);
     EXPECT_TRUE(b.iconShown());
 }
 
-TEST(QVIconButton, TapsAndTintsInItsColour) {
-    Window w;
-    int taps = 0;
-    auto* b = new QVIconButton(KitIcon::gear(), [&taps] { ++taps; }, QColor(Qt::red));
-    w.show(b);
-    kit_test::clickThroughWindow(b);
-    EXPECT_EQ(taps, 1);
-    EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor);
-    QVIconButton plain(KitIcon::gear(), {});
-    EXPECT_EQ(plain.currentTint().alpha(), 0);
+namespace {
+
+// A pixel of the button inside its circle but outside the icon, as the window shows it.
+QColor ringPixel(QVIconButton* b) {
+    QWidget* top = b->window();
+    return top->grab().toImage().pixelColor(b->mapTo(top, QPoint(4, b->height() / 2)));
+}
+
+QColor over(const QColor& bg, const QColor& fg, double alpha) {
+    auto mix = [alpha](int b, int f) { return int(std::lround(b + (f - b) * alpha)); };
+    return QColor(mix(bg.red(), fg.red()), mix(bg.green(), fg.green()), mix(bg.blue(), fg.blue()));
+}
+
+void expectNear(const QColor& got, const QColor& want) {
+    EXPECT_NEAR(got.red(), want.red(), 1) << got.name().toStdString() << " vs " << want.name().toStdString();
+    EXPECT_NEAR(got.green(), want.green(), 1) << got.name().toStdString() << " vs " << want.name().toStdString();
+    EXPECT_NEAR(got.blue(), want.blue(), 1) << got.name().toStdString() << " vs " << want.name().toStdString();
+}
+
+} // namespace
+
+TEST(QVIconButton, HoverAndPressTintTheIconThemeColourWhenGivenNone) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        Window w;
+        kit_test::applyLook(&w.root, dark);
+        int taps = 0;
+        auto* themed = new QVIconButton(QVIcon::toQIcon(QVIcons::gear, Qt::black), [&taps] { ++taps; });
+        auto* red = new QVIconButton(QVIcon::toQIcon(QVIcons::gear, Qt::black), {}, QColor(Qt::red));
+        w.layout->addWidget(red);
+        w.show(themed);
+        const QColor bg = ringPixel(themed);
+        const QColor base = *Theme::of(themed).iconTheme.color;
+        ASSERT_NE(bg.rgb(), base.rgb());
+        EXPECT_EQ(themed->cursor().shape(), Qt::PointingHandCursor);
+
+        QWindow* win = kit_test::windowOf(themed);
+        QTest::mouseMove(win, kit_test::inWindow(themed));
+        QCoreApplication::processEvents();
+        expectNear(ringPixel(themed), over(bg, base, 0.08));
+        QTest::mousePress(win, Qt::LeftButton, {}, kit_test::inWindow(themed));
+        QCoreApplication::processEvents();
+        expectNear(ringPixel(themed), over(bg, base, 0.01));
+        QTest::mouseRelease(win, Qt::LeftButton, {}, kit_test::inWindow(themed));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(taps, 1);
+
+        // A colour given is the base instead.
+        QTest::mouseMove(win, kit_test::inWindow(red));
+        QCoreApplication::processEvents();
+        expectNear(ringPixel(red), over(bg, Qt::red, 0.08));
+        expectNear(ringPixel(themed), bg);
+    }
 }
 
 TEST(QVBorderDecoration, AllAndAllRound) {
@@ -256,8 +355,8 @@ TEST(QVBorderContainer, DisabledBlocksItsChild) {
 TEST(QVFilledButton, ReadsTheThemeAndFollowsItsChange) {
     QWidget root;
     kit_test::applyLook(&root, false); // the program's theme: no icon beside a label, gap 5, 50 x 37.5 at least
-    auto* withLabel = new QVFilledButton({.icon = KitIcon::gear(), .label = [] { return QString("Go"); }}, &root);
-    auto* iconOnly = new QVFilledButton({.icon = KitIcon::gear()}, &root);
+    auto* withLabel = new QVFilledButton({.icon = QVIcon::toQIcon(QVIcons::gear, Qt::black), .label = [] { return QString("Go"); }}, &root);
+    auto* iconOnly = new QVFilledButton({.icon = QVIcon::toQIcon(QVIcons::gear, Qt::black)}, &root);
     EXPECT_FALSE(withLabel->iconShown());
     EXPECT_TRUE(iconOnly->iconShown());
     EXPECT_EQ(withLabel->button()->layout()->spacing(), 5);
@@ -268,4 +367,13 @@ TEST(QVFilledButton, ReadsTheThemeAndFollowsItsChange) {
     EXPECT_EQ(withLabel->background(), KitTheme::primary(&root));
     EXPECT_NE(withLabel->background(), lightPrimary);
     EXPECT_EQ(withLabel->label()->textView()->effectiveColor(), withLabel->foreground());
+
+    // A theme with other button settings: the icon shows beside the label, 50 high.
+    Theme::apply(&root, ThemeOrbelt::instance().light());
+    EXPECT_TRUE(withLabel->iconShown());
+    EXPECT_EQ(withLabel->button()->minimumHeight(), 50);
+    EXPECT_EQ(withLabel->background(), QColor(0xFF005CB2));
+    kit_test::applyLook(&root, false);
+    EXPECT_FALSE(withLabel->iconShown());
+    EXPECT_EQ(withLabel->button()->minimumHeight(), 40);
 }

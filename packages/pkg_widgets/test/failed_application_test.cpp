@@ -1,3 +1,4 @@
+#include "kit_test_support.h"
 #include "pkg_widgets/src/application/qv_failed_application.h"
 
 #include "pkg_widgets/src/common/qv_url_launcher.h"
@@ -50,6 +51,17 @@ TEST(FailedApplication, AddressesBecomeLinks) {
         {"Use 'brew install poppler' to install.", {}},
         {"http://a.example/x?y=1&z=2 and https://b.example/.",
          {{"http://a.example/x?y=1&z=2", "http://a.example/x?y=1&z=2"}, {"https://b.example/", "https://b.example/"}}},
+        // Punctuation and quotes of the sentence stay out of the link.
+        {"Download it (https://host), then run it.", {{"https://host", "https://host"}}},
+        {"Open 'https://host/a' or \"https://host/b\"; or https://host/c!",
+         {{"https://host/a", "https://host/a"}, {"https://host/b", "https://host/b"}, {"https://host/c", "https://host/c"}}},
+        {"See (www.host.example/x).", {{"http://www.host.example/x", "www.host.example/x"}}},
+        // Brackets the address opens itself belong to it.
+        {"Read https://wiki.example/Tool_(unix).", {{"https://wiki.example/Tool_(unix)", "https://wiki.example/Tool_(unix)"}}},
+        // Only web addresses are links; other schemes stay text, all of them.
+        {"ftp://files.example/pub, file:///etc/passwd, javascript://x and ftp://www.host.example or ftp://me@host.example",
+         {}},
+        {"HTTPS://HOST.EXAMPLE/X", {{"HTTPS://HOST.EXAMPLE/X", "HTTPS://HOST.EXAMPLE/X"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -89,6 +101,33 @@ TEST(FailedApplication, WindowShowsTheHintsAndOpensLinks) {
     QVUrlLauncher::setOpener({});
     EXPECT_EQ(opened, std::vector<QUrl>({QUrl(QStringLiteral("http://www.libreoffice.org"))}));
     EXPECT_EQ(plainTextOf(label->text()), message);
+}
+
+TEST(FailedApplication, ALongLineWrapsWithinTheWindow) {
+    const QString longLine = QStringLiteral("Install the tool with the package manager of your own system. ").repeated(7);
+    ASSERT_GE(longLine.size(), 420);
+    const QString message = longLine + QStringLiteral("\n\nHelp: (https://host.example/help), any day.");
+    QVFailedApplication window(QStringLiteral("MIRVO - PELK Dozivuvur Counter"), message);
+    window.resize(1280, 720);
+    window.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.width(), 1280);
+    EXPECT_LE(window.minimumSizeHint().width(), 1280);
+    QLabel* label = window.messageLabel();
+    const QRect shown(label->mapTo(&window, QPoint(0, 0)), label->size());
+    EXPECT_TRUE(window.rect().contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    // It wraps: several lines, every one of them inside the label.
+    EXPECT_GE(label->height(), 3 * label->fontMetrics().lineSpacing());
+    EXPECT_EQ(label->height(), label->heightForWidth(label->width()));
+    // A short message keeps a box no wider than its text.
+    QVFailedApplication shortOne(QStringLiteral("T"), QStringLiteral("Install pdfinfo."));
+    shortOne.resize(1280, 720);
+    shortOne.show();
+    QCoreApplication::processEvents();
+    EXPECT_LT(shortOne.messageLabel()->width(), 400);
+
+    kit_test::screenshot(&window, QStringLiteral("failed-application-long-hint"), false);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Grabs every visible kit widget in light and dark into the build folder's
 // screenshots/ for a look by eye. Checks only that each grab was written.
 #include "kit_test_support.h"
+#include "pkg_icons/src/widgets/qv_icon.h"
 #include "pkg_core_ui/src/flux/qv_log_viewer_store.h"
 #include "pkg_state_management/src/qv_microtask.h"
 #include "pkg_widgets/src/animations/qv_processing_animation.h"
@@ -8,7 +9,6 @@
 #include "pkg_widgets/src/animations/qv_tetris_animation.h"
 #include "pkg_widgets/src/buttons/qv_filled_button.h"
 #include "pkg_widgets/src/buttons/qv_icon_button.h"
-#include "pkg_widgets/src/common/kit_icon.h"
 #include "pkg_widgets/src/common/qv_disabled.h"
 #include "pkg_widgets/src/common/qv_label.h"
 #include "pkg_widgets/src/common/qv_log_viewer.h"
@@ -55,9 +55,9 @@ QWidget* buttons() {
     auto* v = new QVBoxLayout(w);
     v->addWidget(new QVFilledButton({.label = [] { return QString("Start"); }, .color = QColor(0xFF198754)}));
     v->addWidget(new QVFilledButton({.label = [] { return QString("Abort"); }, .color = QColor(0xFFED2E1C), .disabled = true}));
-    v->addWidget(new QVFilledButton({.icon = KitIcon::gear(), .label = [] { return QString("Theme"); }}));
-    v->addWidget(new QVFilledButton({.icon = KitIcon::gear(), .tooltip = [] { return QString("Choose"); }}));
-    v->addWidget(new QVIconButton(KitIcon::gear(), {}, QColor(0x1E, 0x88, 0xE5)));
+    v->addWidget(new QVFilledButton({.icon = QVIcon::toQIcon(QVIcons::gear, Qt::black), .label = [] { return QString("Theme"); }}));
+    v->addWidget(new QVFilledButton({.icon = QVIcon::toQIcon(QVIcons::gear, Qt::black), .tooltip = [] { return QString("Choose"); }}));
+    v->addWidget(new QVIconButton(QVIcon::toQIcon(QVIcons::gear, Qt::black), {}, QColor(0x1E, 0x88, 0xE5)));
     v->addWidget(new QVDecoratedBox(QVBorderDecoration::all(Qt::white, Qt::gray, 10,
         {.bottomLeft = true, .bottomRight = true, .shadow = true, .topLeft = true, .topRight = true}), new QLabel("decorated"), {12, 12, 12, 12}));
     v->addWidget(new QVBorderContainer("Production folder", new QLabel("/data/campaign")));

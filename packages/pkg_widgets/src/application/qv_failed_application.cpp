@@ -10,21 +10,73 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 const QColor kRed500(0xF4, 0x43, 0x36);
 const QColor kYellow500(0xFF, 0xEB, 0x3B);
 
-// Web addresses with a scheme or starting "www.", and e-mail addresses.
+// Candidates for links, tried at each position: anything with a scheme
+// (only http and https become links), e-mail addresses, and web addresses
+// starting "www.". Quotes, angle brackets and blanks end an address.
 const QRegularExpression& addressPattern() {
     static const QRegularExpression pattern(
-        QStringLiteral(R"((?<email>[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)+))"
-                       R"(|(?<web>(?:[A-Za-z][A-Za-z0-9+.-]*://|www\.)[^\s<>"]+))"));
+        QStringLiteral(R"((?<scheme>(?<![A-Za-z0-9+.-])[A-Za-z][A-Za-z0-9+.-]*://[^\s<>"'`\x{2018}\x{2019}\x{201C}\x{201D}\x{00AB}\x{00BB}]*))"
+                       R"(|(?<email>(?<![A-Za-z0-9._%+-])[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)+))"
+                       R"(|(?<web>(?<![A-Za-z0-9._/@-])www\.[^\s<>"'`\x{2018}\x{2019}\x{201C}\x{201D}\x{00AB}\x{00BB}]+))"),
+        QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
+
+bool isWebScheme(const QString& address) {
+    return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+// The address without the punctuation of the sentence around it: trailing
+// stops, commas and the like, and closing brackets that the address did not open.
+QString withoutTrailingPunctuation(QString address) {
+    static const QString stops = QStringLiteral(".,;:!?");
+    static const QString closers = QStringLiteral(")]}");
+    static const QString openers = QStringLiteral("([{");
+    while (!address.isEmpty()) {
+        const QChar last = address.back();
+        if (stops.contains(last)) {
+            address.chop(1);
+            continue;
+        }
+        const qsizetype kind = closers.indexOf(last);
+        if (kind >= 0 && address.count(closers.at(kind)) > address.count(openers.at(kind))) {
+            address.chop(1);
+            continue;
+        }
+        break;
+    }
+    return address;
+}
+
+// The message: as wide as its longest line, but never wider than it is
+// allowed to be (the window's width), wrapping its lines within that.
+class WrappingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override {
+        QTextDocument doc;
+        doc.setDefaultFont(font());
+        doc.setDocumentMargin(0);
+        doc.setHtml(text());
+        const int natural = int(std::ceil(doc.idealWidth())) + 2 * margin() + 2;
+        const int w = std::max(minimumSizeHint().width(), std::min(natural, maximumWidth()));
+        return QSize(w, heightForWidth(w));
+    }
+};
 
 QPalette lightPalette() {
     QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
@@ -36,8 +88,9 @@ QPalette lightPalette() {
 } // namespace
 
 QString QVFailedApplication::linkTarget(const QString& address) {
-    if (!address.contains(QStringLiteral("://")) && address.contains(u'@')) return QStringLiteral("mailto:") + address;
-    if (address.contains(QStringLiteral("://"))) return address;
+    if (isWebScheme(address)) return address;
+    if (address.startsWith(QLatin1String("www."), Qt::CaseInsensitive)) return QStringLiteral("http://") + address;
+    if (address.contains(u'@')) return QStringLiteral("mailto:") + address;
     return QStringLiteral("http://") + address;
 }
 
@@ -48,17 +101,15 @@ QString QVFailedApplication::linkify(const QString& message) {
     auto it = addressPattern().globalMatch(message);
     while (it.hasNext()) {
         const auto match = it.next();
-        QString address = match.captured();
-        qsizetype end = match.capturedEnd();
-        // A full stop closing the sentence is not part of the address.
-        while (address.endsWith(u'.')) {
-            address.chop(1);
-            --end;
-        }
-        if (address.isEmpty() || address == QLatin1String("www")) continue;
+        // Another scheme (ftp://, file://, javascript://) stays plain text, all of it.
+        if (match.capturedLength(u"scheme") > 0 && !isWebScheme(match.captured())) continue;
+        const QString address = withoutTrailingPunctuation(match.captured());
+        if (address.isEmpty() || address.compare(QLatin1String("www"), Qt::CaseInsensitive) == 0 ||
+            address.endsWith(QLatin1String("://")))
+            continue;
         html += message.mid(at, match.capturedStart() - at).toHtmlEscaped();
         html += link.arg(linkTarget(address).toHtmlEscaped(), address.toHtmlEscaped());
-        at = end;
+        at = match.capturedStart() + address.size();
     }
     html += message.mid(at).toHtmlEscaped();
     // One line of the text per line on screen, empty ones included.
@@ -90,11 +141,12 @@ QVFailedApplication::QVFailedApplication(QString title, QString message, QWidget
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("errorBox"));
     box->setStyleSheet(QStringLiteral("#errorBox { background: %1; }").arg(kRed500.name()));
-    m_messageLabel = new QLabel(box);
+    m_messageLabel = new WrappingLabel(box);
     m_messageLabel->setObjectName(QStringLiteral("message"));
     m_messageLabel->setTextFormat(Qt::RichText);
     m_messageLabel->setText(linkify(m_message));
     m_messageLabel->setStyleSheet(QStringLiteral("color: white;"));
+    m_messageLabel->setWordWrap(true);
     m_messageLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
     m_messageLabel->setOpenExternalLinks(false);
     m_messageLabel->setContextMenuPolicy(Qt::DefaultContextMenu);
@@ -103,7 +155,7 @@ QVFailedApplication::QVFailedApplication(QString title, QString message, QWidget
         runGuarded([&] { QVUrlLauncher::open(QUrl(target)); });
     });
     auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(16, 16, 16, 16);
+    boxLayout->setContentsMargins(kBoxMargin, kBoxMargin, kBoxMargin, kBoxMargin);
     boxLayout->addWidget(m_messageLabel);
 
     auto* body = new QVBoxLayout();
@@ -116,4 +168,15 @@ QVFailedApplication::QVFailedApplication(QString title, QString message, QWidget
     layout->setSpacing(0);
     layout->addWidget(appBar);
     layout->addLayout(body, 1);
+    fitMessageToWidth();
+}
+
+void QVFailedApplication::fitMessageToWidth() {
+    // The red box, its margins included, stays inside the window.
+    m_messageLabel->setMaximumWidth(std::max(0, width() - 2 * kBoxMargin));
+}
+
+void QVFailedApplication::resizeEvent(QResizeEvent* e) {
+    fitMessageToWidth();
+    QWidget::resizeEvent(e);
 }

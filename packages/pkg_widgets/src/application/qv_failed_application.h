@@ -1,7 +1,8 @@
 #pragma once
 // The window run in place of the program when start-up fails (a required
 // tool is missing): the program's title in an app bar and, on a red box,
-// the error text with its web and e-mail addresses as links.
+// the error text with its web and e-mail addresses as links, wrapped within
+// the window.
 // Independent of the program's providers, themes and texts: a light
 // palette and English control texts of its own.
 
@@ -26,7 +27,13 @@ public:
 
     QLabel* messageLabel() const { return m_messageLabel; }
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
+    static constexpr int kBoxMargin = 16;
+    void fitMessageToWidth();
+
     QString m_title;
     QString m_message;
     QLabel* m_messageLabel;

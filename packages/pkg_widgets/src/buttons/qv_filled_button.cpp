@@ -110,6 +110,7 @@ void QVFilledButton::updateColors() {
 
 void QVFilledButton::rebuildContent() {
     const auto settings = KitTheme::buttonSettings(this);
+    m_settings = settings;
     const QString label = labelText();
     const QColor k = foreground();
 
@@ -151,7 +152,11 @@ void QVFilledButton::rebuildContent() {
 void QVFilledButton::changeEvent(QEvent* e) {
     switch (e->type()) {
     case QEvent::PaletteChange:
-    case QEvent::StyleChange: updateColors(); break;
+    case QEvent::StyleChange:
+        // A new theme may bring other sizes, gap or icon rule, not only colours.
+        if (KitTheme::buttonSettings(this) != m_settings) rebuildContent();
+        else updateColors();
+        break;
     case QEvent::LanguageChange:
     case QEvent::LocaleChange: rebuildContent(); break;
     default: break;

@@ -8,7 +8,8 @@
 //   and label (15 when absent) and whether the icon shows beside a label.
 // - Disabled: dimmed, not pressable, arrow pointer; it still shows its hint.
 // - The hint shows only when the tooltip text differs from the label text.
-// Text functions are called again on a change of language (and on refresh()).
+// Text functions are called again on a change of language (and on refresh());
+// the theme's settings are read again on a change of theme.
 
 #include "pkg_widgets/src/common/kit_theme.h"
 
@@ -71,6 +72,8 @@ private:
     void updateColors();
 
     Options m_options;
+    // The theme's button settings the content was built with.
+    std::optional<KitTheme::ButtonSettings> m_settings;
     QVTooltip* m_tooltip;
     QVDisabled* m_disabled;
     QAbstractButton* m_button;

@@ -2,6 +2,7 @@
 
 #include "pkg_state_management/src/uncaught_error.h"
 #include "pkg_widgets/src/common/kit_icon.h"
+#include "pkg_themes/src/base/theme.h"
 #include "pkg_widgets/src/common/kit_theme.h"
 
 #include <QPainter>
@@ -24,9 +25,15 @@ void QVIconButton::setColor(std::optional<QColor> color) {
 
 QColor QVIconButton::iconColor() const { return m_color.value_or(KitTheme::iconColor(this)); }
 
+std::optional<QColor> QVIconButton::tintBase() const {
+    if (m_color) return m_color;
+    return Theme::of(this).iconTheme.color;
+}
+
 QColor QVIconButton::currentTint() const {
-    if (!m_color) return Qt::transparent;
-    QColor tint = *m_color;
+    const std::optional<QColor> base = tintBase();
+    if (!base) return Qt::transparent;
+    QColor tint = *base;
     if (isDown()) tint.setAlphaF(0.01f);
     else if (underMouse()) tint.setAlphaF(0.08f);
     else return Qt::transparent;

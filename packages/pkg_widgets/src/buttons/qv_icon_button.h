@@ -1,8 +1,8 @@
 #pragma once
 // QVIconButton: a round tap area around one icon, with a hover tint of its
 // colour at alpha 0.08 and a pressed tint at alpha 0.01, and the hand pointer.
-// Without a colour the icon is drawn in the icon theme's colour and there
-// are no tints.
+// Without a colour the icon theme's colour is the icon's colour and the base
+// of the tints; only when that is absent too are there no tints.
 
 #include "pkg_core/src/mixins/qv_tracer_mixin.h"
 
@@ -23,6 +23,8 @@ public:
     std::optional<QColor> color() const { return m_color; }
     void setColor(std::optional<QColor> color);
     QColor iconColor() const;
+    // The colour the tints are made of, if any.
+    std::optional<QColor> tintBase() const;
     // The tint drawn now (transparent when none).
     QColor currentTint() const;
 

@@ -14,7 +14,4 @@ namespace KitIcon {
 QPixmap tinted(const QIcon& icon, int size, const QColor& color, qreal devicePixelRatio = 1.0);
 void paint(QPainter& painter, const QRectF& rect, const QIcon& icon, const QColor& color);
 
-// A gear drawn by the kit, used where no icon set is at hand.
-QIcon gear();
-
 } // namespace KitIcon

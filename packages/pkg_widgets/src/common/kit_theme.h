@@ -31,6 +31,7 @@ struct ButtonSettings {
     std::optional<double> spacing;
     std::optional<bool> showFilledButtonIcon;
     std::optional<bool> showIconButtonIcon;
+    friend bool operator==(const ButtonSettings&, const ButtonSettings&) = default;
 };
 std::optional<ButtonSettings> buttonSettings(const QWidget* context);
 

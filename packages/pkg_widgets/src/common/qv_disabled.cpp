@@ -67,6 +67,9 @@ void QVDisabled::refresh() {
 }
 
 bool QVDisabled::event(QEvent* e) {
-    if (e->type() == QEvent::ParentChange) refresh();
+    // An ancestor that moved brings this one under or out of a dimmed part
+    // without telling it; every move hides the moved widget, so the next show
+    // reaches this one before it is drawn again.
+    if (e->type() == QEvent::ParentChange || e->type() == QEvent::Show) refresh();
     return QWidget::event(e);
 }

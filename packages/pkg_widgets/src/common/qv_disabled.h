@@ -2,8 +2,8 @@
 // QVDisabled wraps one child. While disabled the child ignores pointer input
 // (clicks and hover go to whatever lies behind it, as if it were not there)
 // and is drawn at half opacity, unless a QVDisabled above has already dimmed
-// the subtree: nested disabled parts stay at 0.5, never 0.25. Keyboard input
-// is left alone.
+// the subtree: nested disabled parts stay at 0.5, never 0.25, also after a
+// part moves under or out of a dimmed one. Keyboard input is left alone.
 //
 // setDisabled() here hides QWidget::setDisabled on purpose: the kit's
 // "disabled" dims and blocks the pointer, it does not disable the widgets.
