@@ -58,9 +58,9 @@ struct Program {
     Program() : window(settings.title) {
         settings.timers = timers.factory();
         settings.buildVersion.name = QStringLiteral("mirvo_pelk_counter");
-        const SharedObjectSettings tree = sharedObjectSettings(settings);
         SimpleRunnerStartup::buildApplication(window, settings, [&](QWidget* root) -> QWidget* {
-            return buildSharedObjectTree<MirvoPelkCounterFormParametersProvider>(tree, formState, root);
+            return buildSharedObjectTree<MirvoPelkCounterFormParametersProvider>(sharedObjectSettings(settings),
+                                                                                 formState, root);
         });
         window.resize(SimpleRunnerWindow::kSize);
         window.show();

@@ -1,3 +1,4 @@
+#include "pkg_core/src/exceptions/settings_file_exception.h"
 #include "pkg_core/src/utils/env_file.h"
 #include "pkg_core/src/utils/environment.h"
 
@@ -5,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -82,9 +85,48 @@ TEST_F(EnvironmentTest, AFolderNamedLikeTheFileIsPassedOver) {
     EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://file.example"));
 }
 
-TEST_F(EnvironmentTest, BrokenJsonIsAnError) {
-    write(work(), "{ PUBLISH_TO: nope }");
-    EXPECT_ANY_THROW(stringFromEnvironment(kName, work()));
+namespace {
+
+QByteArray nested(const QByteArray& key, int levels) {
+    return "{\"" + key + "\": " + QByteArray(levels - 1, '[') + "1" + QByteArray(levels - 1, ']') + "}";
+}
+
+} // namespace
+
+// A file that does not decode, or nests too deep, is an error that names the
+// file and the decoder's complaint; it never takes the stack with it.
+TEST_F(EnvironmentTest, BrokenOrTooDeepJsonIsAnErrorNamingTheFile) {
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* complaint;
+    } cases[] = {
+        {"unquoted key", "{ PUBLISH_TO: nope }", "parse error"},
+        {"trailing comma", R"({ "MAIL_HOST": "x", })", "parse error"},
+        {"65 levels", nested("FEEDBACK_SENDER", 65), "nested more than 64 levels"},
+        {"300,000 levels", nested("FEEDBACK_SENDER", 300000), "nested more than 64 levels"},
+    };
+    const QString path = QDir(work()).absoluteFilePath(kName);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(work(), c.content);
+        for (const auto& read : std::initializer_list<std::function<void()>>{
+                 [&] { stringFromEnvironment(kName, work()); },
+                 [&] { valueFromEnvironment(kName, QStringLiteral("MAIL_HOST"), work()); }}) {
+            try {
+                read();
+                ADD_FAILURE() << "no error";
+            } catch (const SettingsFileException& e) {
+                EXPECT_EQ(e.path(), path);
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("The settings file ") + path + QStringLiteral(" cannot be read:\n")))
+                    << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.complaint))) << e.message().toStdString();
+            }
+        }
+    }
+    // 64 levels are still read.
+    write(work(), nested("FEEDBACK_SENDER", 64).replace("{\"", "{\"PUBLISH_TO\": \"https://deep.example\", \""));
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://deep.example"));
 }
 
 TEST(EnvFile, ParsesCommentsQuotesAndExport) {

@@ -1,14 +1,15 @@
 #include "pkg_core/src/utils/environment.h"
 
+#include "pkg_core/src/exceptions/settings_file_exception.h"
 #include "pkg_core/src/extensions/file_extension.h"
 #include "pkg_core/src/extensions/string_extension.h"
+#include "pkg_core/src/utils/bounded_json.h"
 #include "pkg_core/src/utils/env_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 
@@ -43,7 +44,12 @@ std::optional<QString> readValue(const QString& path, const QString& key) {
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QString text = StringExtension::trimAll(QString::fromUtf8(file.readAll()));
     if (text.startsWith(QLatin1Char('{')) && text.endsWith(QLatin1Char('}'))) {
-        const auto json = nlohmann::json::parse(text.toStdString()); // a decoding error passes on
+        nlohmann::json json;
+        try {
+            json = BoundedJson::parse(text.toStdString());
+        } catch (const std::exception& e) {
+            throw SettingsFileException(QFileInfo(path).absoluteFilePath(), QString::fromUtf8(e.what()));
+        }
         if (json.is_object() && json.contains(key.toStdString())) {
             const auto& value = json[key.toStdString()];
             return QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
@@ -87,3 +93,5 @@ std::optional<QString> valueFromEnvironment(const QString& fileName, const QStri
 std::optional<QString> deploymentSetting(const QString& key) {
     return valueFromEnvironment(QStringLiteral("torvak_qv.env"), key, QDir::currentPath());
 }
+
+void checkDeploymentSettings() { deploymentSetting(kKey); }

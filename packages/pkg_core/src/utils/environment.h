@@ -13,7 +13,8 @@ QString defaultRegistryAddress();
 // value: the default. A value that is no absolute http(s) address with a host
 // gives an empty text, which means no registry at all: callers make no
 // request (the usage record names the user and host, so it must never go to a
-// registry nobody chose). Throws when a file in JSON form does not decode.
+// registry nobody chose). Throws SettingsFileException when a file in JSON form
+// does not decode or nests more than 64 levels.
 QString stringFromEnvironment(const QString& fileName, const QString& workingFolder);
 QString stringFromEnvironment(const QString& fileName);
 
@@ -23,9 +24,13 @@ const QString& kKravixHostedUrl();
 
 // `key` from the nearest `fileName` at or above workingFolder (key=value or
 // JSON form); nothing when there is no such file or the value is empty.
-// Throws when a file in JSON form does not decode.
+// Throws SettingsFileException when a file in JSON form does not decode.
 std::optional<QString> valueFromEnvironment(const QString& fileName, const QString& key, const QString& workingFolder);
 
 // A setting of the deployment from "torvak_qv.env" above the working folder
 // (mail host, mail addresses, ...); read at each call.
 std::optional<QString> deploymentSetting(const QString& key);
+
+// Decodes the deployment's "torvak_qv.env", if there is one; throws
+// SettingsFileException when it cannot be decoded.
+void checkDeploymentSettings();

@@ -2,6 +2,8 @@
 
 #include "pkg_colors/src/color/colors.h"
 #include "pkg_core/src/exceptions/qv_exception.h"
+#include "pkg_core/src/exceptions/settings_file_exception.h"
+#include "pkg_core/src/utils/environment.h"
 #include "pkg_core/src/utils/logger.h"
 #include "pkg_core_ui/src/navigation/navigator_key.h"
 #include "pkg_local_services/src/exceptions/local_service_not_present_exception.h"
@@ -123,6 +125,7 @@ void SimpleRunnerStartup::buildApplication(SimpleRunnerWindow& window, const Sim
                                            const std::function<QWidget*(QWidget* root)>& makeTree) {
     const ApplicationWrapperBuilder wrapper = settings.wrapper.value_or(ApplicationWrapperBuilder{});
     try {
+        checkDeploymentSettings();
         LocalServices::require(settings.localServices);
         auto* app = new SimpleRunnerApp({.title = settings.title,
                                          .localizationsDelegates = settings.localizationsDelegates,
@@ -131,6 +134,8 @@ void SimpleRunnerStartup::buildApplication(SimpleRunnerWindow& window, const Sim
         QObject::connect(&window, &SimpleRunnerWindow::closing, app, [app] { runGuarded([app] { app->onWindowClose(); }); });
         window.setCentralWidget(wrapper.builder(makeTree(app)));
     } catch (const LocalServiceNotPresentException& e) {
+        window.setCentralWidget(new QVFailedApplication(settings.title, e.message()));
+    } catch (const SettingsFileException& e) {
         window.setCentralWidget(new QVFailedApplication(settings.title, e.message()));
     }
 }

@@ -74,8 +74,9 @@ QString buildYear(const QVBuildVersion& buildVersion);
 // Steps before the tool check: error hook, colour tables, logging, licence.
 void prepareProcess(const SimpleRunnerSettings& settings);
 
-// Builds the application (or the failure window) into window. makeTree
-// builds the shared-object tree around the application root.
+// Builds the application into window, or the failure window when the
+// deployment's settings file cannot be read or a required tool is missing.
+// makeTree builds the shared-object tree around the application root.
 void buildApplication(SimpleRunnerWindow& window, const SimpleRunnerSettings& settings,
                       const std::function<QWidget*(QWidget* root)>& makeTree);
 
@@ -90,9 +91,8 @@ template <typename T>
 int simpleRunner(std::shared_ptr<T> formParametersProvider, SimpleRunnerSettings settings) {
     SimpleRunnerStartup::prepareProcess(settings);
     SimpleRunnerWindow window(settings.title);
-    const SharedObjectSettings tree = sharedObjectSettings(settings);
     SimpleRunnerStartup::buildApplication(window, settings, [&](QWidget* root) -> QWidget* {
-        return buildSharedObjectTree<T>(tree, formParametersProvider, root);
+        return buildSharedObjectTree<T>(sharedObjectSettings(settings), formParametersProvider, root);
     });
     window.showReady();
     return QApplication::exec();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "pkg_core/src/exceptions/qv_exception.h"
+
+// A settings file of the deployment that cannot be decoded: names the file
+// and the decoder's error, so the deployment can be mended.
+class SettingsFileException : public QVException {
+public:
+    SettingsFileException(QString path, const QString& error)
+        : QVException(QStringLiteral("The settings file %1 cannot be read:\n%2").arg(path, error)),
+          m_path(std::move(path)) {}
+
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+};
