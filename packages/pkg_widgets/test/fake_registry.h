@@ -15,6 +15,7 @@ public:
         int status = 200;
         QByteArray body;
         bool hang = false; // accept the request and never answer
+        bool noLength = false; // no Content-Length: the body ends with the connection
     };
 
     FakeRegistry() {
@@ -47,9 +48,10 @@ private:
         received << key;
         const Response response = routes.value(key, Response{404, "{\"error\":\"not found\"}"});
         if (response.hang) return;
+        const QByteArray length =
+            response.noLength ? QByteArray() : "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
         socket->write("HTTP/1.1 " + QByteArray::number(response.status) + " X\r\nContent-Type: application/json\r\n" +
-                      "Content-Length: " + QByteArray::number(response.body.size()) +
-                      "\r\nConnection: close\r\n\r\n" + response.body);
+                      length + "Connection: close\r\n\r\n" + response.body);
         socket->disconnectFromHost();
     }
 

@@ -20,6 +20,19 @@ QByteArray packageAnswer(const QString& version) {
         .toUtf8();
 }
 
+// A package answer whose version sits inside `levels` levels of nesting in
+// all (the answer's own three included).
+QByteArray nestedVersionAnswer(int levels) {
+    const int arrays = levels - 3;
+    return R"({"latest":{"pubspec":{"version":)" + QByteArray(arrays, '[') + "\"9.0.0\"" + QByteArray(arrays, ']') +
+           "}}}";
+}
+
+QByteArray paddedTo(QByteArray json, qsizetype size) {
+    json.append(QByteArray(size - json.size(), ' '));
+    return json;
+}
+
 class ReleaseCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -96,7 +109,11 @@ TEST_F(ReleaseCheckTest, InstallerAnswers) {
     }
 }
 
+// Beyond the limits (1 MiB, JSON nested 64 levels) an answer is a failed
+// check like any other: silent, without usage record, never a crash.
 TEST_F(ReleaseCheckTest, PackageAnswers) {
+    constexpr qsizetype kMiB = 1024 * 1024;
+    const QByteArray hugeVersion = R"({"latest":{"pubspec":{"version":"9.0.0-)" + QByteArray(50 * kMiB, 'a') + "\"}}}";
     struct Case {
         const char* name;
         FakeRegistry::Response package;
@@ -115,6 +132,13 @@ TEST_F(ReleaseCheckTest, PackageAnswers) {
         {"no JSON", {200, "Welcome!"}, false},
         {"latest not an object", {200, R"({"latest":"9.0.0"})"}, false},
         {"no semantic version", {200, packageAnswer("nine")}, false},
+        {"nested 300,000 deep", {200, nestedVersionAnswer(300000)}, false},
+        {"nested 65 deep", {200, nestedVersionAnswer(65)}, false},
+        {"nested 64 deep", {200, R"({"latest":{"pubspec":{"version":"0.0.1"}},"x":)" + QByteArray(63, '[') + QByteArray(63, ']') + "}"}, true},
+        {"50 MiB version", {200, hugeVersion}, false},
+        {"50 MiB version, length not announced", {200, hugeVersion, false, true}, false},
+        {"1 MiB and a byte, length not announced", {200, paddedTo(packageAnswer("0.0.1"), kMiB + 1), false, true}, false},
+        {"exactly 1 MiB", {200, paddedTo(packageAnswer("0.0.1"), kMiB)}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,3 +233,17 @@ TEST_F(ReleaseCheckTest, DestroyedCheckSendsNothingMore) {
 }
 
 } // namespace
+
+
+// An installer answer beyond the limits ends only the installer query.
+TEST_F(ReleaseCheckTest, InstallerAnswersBeyondTheLimitsShowNoLink) {
+    const QByteArray deep = R"({"file":)" + QByteArray(300000, '[') + QByteArray(300000, ']') + "}";
+    for (const QByteArray& body : {deep, paddedTo(R"({"file":"x"})", 1024 * 1024 + 1)}) {
+        registry.received.clear();
+        registry.on(kPackageQuery, {200, packageAnswer("0.0.2")});
+        registry.on(kInstallerQuery, {200, body});
+        registry.on(record(), {200, "{}"});
+        EXPECT_EQ(run(settings()), QString());
+        EXPECT_EQ(registry.received, QStringList({kPackageQuery, kInstallerQuery, record()}));
+    }
+}

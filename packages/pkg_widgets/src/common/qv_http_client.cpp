@@ -21,12 +21,20 @@ struct Request {
     QByteArray url;
     QByteArray body;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    bool tooLarge = false;
     QVHttpClient::Done done;
 };
 
 size_t collectBody(char* data, size_t size, size_t count, void* userp) {
-    static_cast<Request*>(userp)->body.append(data, static_cast<qsizetype>(size * count));
-    return size * count;
+    auto* request = static_cast<Request*>(userp);
+    const size_t n = size * count;
+    // Returning less than was given makes curl end the transfer.
+    if (n > size_t(QVHttpClient::kMaxBodySize - request->body.size())) {
+        request->tooLarge = true;
+        return 0;
+    }
+    request->body.append(data, static_cast<qsizetype>(n));
+    return n;
 }
 
 size_t noUpload(char*, size_t, size_t, void*) { return 0; }
@@ -130,7 +138,12 @@ struct QVHttpClient::Impl {
                 CurlLibrary::easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
                 result.body = std::move(request->body);
                 result.ok = result.status >= 200 && result.status <= 299;
-                if (!result.ok) result.error = QStringLiteral("HTTP status %1: %2").arg(result.status).arg(QString::fromUtf8(request->url));
+                if (!result.ok)
+                    result.error = QStringLiteral("HTTP status %1: %2").arg(QString::number(result.status),
+                                                                           QString::fromUtf8(request->url));
+            } else if (request->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+                result.error = QStringLiteral("Answer longer than %1 bytes: %2")
+                                   .arg(QString::number(kMaxBodySize), QString::fromUtf8(request->url));
             } else {
                 const QString detail = request->errorBuffer[0] ? QString::fromUtf8(request->errorBuffer)
                                                                 : QString::fromUtf8(CurlLibrary::easy_strerror(code));
@@ -166,6 +179,7 @@ void QVHttpClient::send(const char* method, const QByteArray& url, Done done) {
     CurlLibrary::easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(kConnectTimeout.count()));
     CurlLibrary::easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(m_totalTimeout.count()));
     CurlLibrary::easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer);
+    CurlLibrary::easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodySize));
     CurlLibrary::easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collectBody);
     CurlLibrary::easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
     if (qstrcmp(method, "PUT") == 0) {

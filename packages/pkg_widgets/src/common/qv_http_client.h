@@ -28,6 +28,8 @@ public:
 
     static constexpr std::chrono::milliseconds kConnectTimeout{200};
     static constexpr std::chrono::milliseconds kDefaultTotalTimeout{5000};
+    // An answer with a longer body is a failure.
+    static constexpr qint64 kMaxBodySize = 1024 * 1024;
 
     explicit QVHttpClient(QObject* parent = nullptr);
     ~QVHttpClient() override;

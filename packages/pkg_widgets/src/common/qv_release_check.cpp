@@ -1,5 +1,6 @@
 #include "pkg_widgets/src/common/qv_release_check.h"
 
+#include "pkg_core/src/utils/bounded_json.h"
 #include "pkg_core/src/utils/environment.h"
 #include "pkg_core/src/utils/logger.h"
 #include "pkg_core_ui/src/utils/platform_util.h"
@@ -9,9 +10,10 @@
 #include "pkg_state_management/src/uncaught_error.h"
 #include "pkg_widgets/src/common/qv_http_client.h"
 
+#include <QFutureWatcher>
 #include <QSysInfo>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QUrl>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -34,6 +36,39 @@ const Json* child(const Json* object, const char* key) {
     const auto it = object->find(key);
     if (it == object->end() || it->is_null()) return nullptr;
     return &*it;
+}
+
+// What a reading off the interface thread gave: its value, or its error's text.
+template <typename T>
+struct Reading {
+    T value{};
+    bool failed = false;
+    QString error;
+};
+
+template <typename F>
+auto reading(F read) -> Reading<decltype(read())> {
+    try {
+        return {read(), false, QString()};
+    } catch (...) {
+        return {{}, true, errorText(std::current_exception())};
+    }
+}
+
+bool isJsonObject(const QByteArray& body) {
+    return BoundedJson::parse(std::string_view(body.constData(), size_t(body.size()))).is_object();
+}
+
+// Runs work on a pool thread and hands its result to done on context's
+// thread, only while context lives.
+template <typename R, typename Work, typename Done>
+void offThread(QObject* context, Work work, Done done) {
+    auto* watcher = new QFutureWatcher<R>(context);
+    QObject::connect(watcher, &QFutureWatcher<R>::finished, context, [watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        runGuarded([&] { done(watcher->result()); });
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(work)));
 }
 
 } // namespace
@@ -88,64 +123,65 @@ void QVReleaseCheck::start() {
 
 void QVReleaseCheck::onPackageAnswer(const QVHttpResult& result) {
     if (!result.ok) return fail(result.error);
-    bool sendRecordNow = true;
-    if (result.status == 200) {
-        try {
-            sendRecordNow = onCheckResponse(result.body);
-        } catch (...) {
-            return fail(errorText(std::current_exception()));
-        }
-    }
-    if (sendRecordNow) sendUsageRecord();
+    if (result.status != 200) return sendUsageRecord();
+    offThread<Reading<std::optional<NewRelease>>>(
+        this, [body = result.body, settings = m_settings] { return reading([&] { return readPackageAnswer(body, settings); }); },
+        [this](const Reading<std::optional<NewRelease>>& read) {
+            if (read.failed) return fail(read.error);
+            onCheckResponse(read.value);
+        });
 }
 
-bool QVReleaseCheck::onCheckResponse(const QByteArray& body) {
-    const Json answer = Json::parse(body.constData(), body.constData() + body.size());
-    if (!answer.is_object()) return true;
+std::optional<QVReleaseCheck::NewRelease> QVReleaseCheck::readPackageAnswer(const QByteArray& body,
+                                                                          const Settings& settings) {
+    const Json answer = BoundedJson::parse(std::string_view(body.constData(), size_t(body.size())));
+    if (!answer.is_object()) return std::nullopt;
 
-    const QString runningText = m_settings.buildVersion.versionNumber();
+    const QString runningText = settings.buildVersion.versionNumber();
     const Version running = Version::parse(runningText);
     const Json* pubspec = child(child(&answer, "latest"), "pubspec");
     const Json* versionValue = child(pubspec, "version");
     const Version latest = versionValue ? Version::parse(plainText(versionValue)) : running;
-    if (!(running < latest)) return true;
+    if (!(running < latest)) return std::nullopt;
 
     const QString manifest = QStringLiteral("name: ") + plainText(child(pubspec, "name")) + u'\n' +
                              QStringLiteral("version: ") + plainText(versionValue) + u'\n' +
                              QStringLiteral("description: ") + plainText(child(pubspec, "description")) + u'\n';
-    const QString installerFile = m_settings.installerFile(QVPubspec::fromString(manifest));
-    const QString newVersion = latest.toString();
+    return NewRelease{latest.toString(), settings.installerFile(QVPubspec::fromString(manifest))};
+}
 
+void QVReleaseCheck::onCheckResponse(const std::optional<NewRelease>& newer) {
+    if (!newer) return sendUsageRecord();
     // A failure from here on ends only the installer query.
     try {
         m_installerClient = new QVHttpClient(this);
         m_installerClient->setTotalTimeout(m_settings.requestTimeout);
         m_installerClient->get(
             base() + "/api/installers/" + encodeSegment(m_settings.buildVersion.name) + "/versions/" +
-                encodeSegment(newVersion) + '/' + encodeSegment(installerFile),
-            [this, newVersion](const QVHttpResult& result) {
-                onInstallerAnswer(result, newVersion);
-                sendUsageRecord();
-            });
+                encodeSegment(newer->version) + '/' + encodeSegment(newer->installerFile),
+            [this, newVersion = newer->version](const QVHttpResult& result) { onInstallerAnswer(result, newVersion); });
     } catch (...) {
         logger().fine(errorText(std::current_exception()));
-        return true;
+        sendUsageRecord();
     }
-    return false;
 }
 
 void QVReleaseCheck::onInstallerAnswer(const QVHttpResult& result, const QString& newVersion) {
     if (!result.ok) {
         logger().fine(result.error);
-        return;
+        return sendUsageRecord();
     }
-    if (result.status != 200) return showLink(newVersion);
-    try {
-        const Json answer = Json::parse(result.body.constData(), result.body.constData() + result.body.size());
-        if (answer.is_object()) showLink(newVersion);
-    } catch (...) {
-        logger().fine(errorText(std::current_exception()));
+    if (result.status != 200) {
+        showLink(newVersion);
+        return sendUsageRecord();
     }
+    offThread<Reading<bool>>(
+        this, [body = result.body] { return reading([&] { return isJsonObject(body); }); },
+        [this, newVersion](const Reading<bool>& read) {
+            if (read.failed) logger().fine(read.error);
+            else if (read.value) showLink(newVersion);
+            sendUsageRecord();
+        });
 }
 
 void QVReleaseCheck::showLink(const QString& newVersion) {

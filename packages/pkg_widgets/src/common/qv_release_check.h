@@ -7,7 +7,8 @@
 //      (once 1 and the reading of its answer have ended without failure)
 // Every failure ends the check silently: its text goes to the FINE level of
 // the logger "QVKravixVersion". Path segments are percent-encoded, so no
-// name can change which resource a request addresses.
+// name can change which resource a request addresses. Answers are read off
+// the interface thread, at most 1 MiB and JSON nested at most 64 levels.
 
 #include "pkg_core/src/vo/qv_build_version.h"
 
@@ -54,6 +55,14 @@ public:
 
     const Settings& settings() const { return m_settings; }
 
+    // What the package answer says: a newer release and its installer file,
+    // or nothing newer. Throws when the answer cannot be read. Runs on any thread.
+    struct NewRelease {
+        QString version;
+        QString installerFile;
+    };
+    static std::optional<NewRelease> readPackageAnswer(const QByteArray& body, const Settings& settings);
+
 signals:
     // A newer release with an installer exists.
     void linkReady(const QString& downloadUrl, const QString& downloadText);
@@ -62,9 +71,9 @@ signals:
 
 private:
     void onPackageAnswer(const QVHttpResult& result);
-    // Decides on a newer release; returns false when it started the installer
-    // query, which sends the usage record itself when it ends.
-    bool onCheckResponse(const QByteArray& body);
+    // Asks for the installer of a newer release; the usage record follows
+    // the installer query, or comes at once when there is nothing newer.
+    void onCheckResponse(const std::optional<NewRelease>& newer);
     void onInstallerAnswer(const QVHttpResult& result, const QString& newVersion);
     void sendUsageRecord();
     void showLink(const QString& newVersion);
