@@ -65,6 +65,19 @@ TEST(StringExtension, RemoveTrailingAndSoftHyphens) {
     EXPECT_EQ(resolveSoftHyphen(QStringLiteral("---")), shy + QStringLiteral("-"));
 }
 
+TEST(StringExtension, ControlCharactersAreEscapedOntoOneLine) {
+    const struct {
+        QString text;
+        QString escaped;
+    } cases[] = {
+        {QStringLiteral("plain \u00E9t\u00E9 C:\\x"), QStringLiteral("plain \u00E9t\u00E9 C:\\x")},
+        {QStringLiteral("a\nb\r\nc\td"), QStringLiteral("a\\nb\\r\\nc\\td")},
+        {QString(QChar(0)) + QStringLiteral("\x1b[31m\x7f"), QStringLiteral("\\x00\\x1B[31m\\x7F")},
+        {QStringLiteral("next\u0085line\u2028sep\u2029"), QStringLiteral("next\\x85line\\u2028sep\\u2029")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(escapeControlCharacters(c.text), c.escaped) << c.text.toStdString();
+}
+
 TEST(StringExtension, CompareIgnoringCase) {
     EXPECT_EQ(compareToIgnoreCase(QStringLiteral("ABC"), QStringLiteral("abc")), 0);
     EXPECT_LT(compareToIgnoreCase(QStringLiteral("abc"), QStringLiteral("ABD")), 0);

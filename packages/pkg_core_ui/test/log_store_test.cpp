@@ -2,6 +2,7 @@
 #include "pkg_core_ui/src/flux/qv_log_viewer_store.h"
 #include "pkg_state_management/src/qv_microtask.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -104,14 +105,12 @@ TEST(LogStore, WriteToFileOneRecordPerLineWithoutLimit) {
     store.writeToFile(path);
     EXPECT_EQ(readAll(path), QByteArray());
 
-    store.actions.add(QVLogInfo(QStringLiteral("two\nlines")));
     addAll(store, 10000);
     store.writeToFile(path);
     const QList<QByteArray> lines = readAll(path).split('\n');
-    ASSERT_EQ(lines.size(), 10000 + 2 + 1); // two-line record, then 10,000, then the final empty piece
-    EXPECT_EQ(lines[0], store.at(0).time().toUtf8() + "  two");
-    EXPECT_EQ(lines[1], QByteArray("lines"));
-    EXPECT_EQ(lines[10001], store.at(10000).toString().toUtf8());
+    ASSERT_EQ(lines.size(), 10000 + 1); // then the final empty piece
+    EXPECT_EQ(lines[0], store.at(0).time().toUtf8() + "  1");
+    EXPECT_EQ(lines[9999], store.at(9999).toString().toUtf8());
 
     // An earlier file is replaced, not appended to; an empty store empties it.
     store.actions.clear();
@@ -125,4 +124,78 @@ TEST(LogStore, UnwritableFileIsAnErrorAndLeavesNothingBehind) {
     QVLogViewerStore store;
     addAll(store, 1);
     EXPECT_THROW(store.writeToFile(dir.filePath(QStringLiteral("missing/folder/x.log"))), FileSystemException);
+}
+
+// A name or a tool message with a line break must not forge lines in the log
+// file: every record is one line that starts with its time.
+TEST(LogStore, EveryRecordIsOneLineWithItsControlCharactersEscaped) {
+    const struct {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("a.tsv\n2026-01-01 00:00:00.000  Report written to /x.md"),
+         QStringLiteral("a.tsv\\n2026-01-01 00:00:00.000  Report written to /x.md")},
+        {QStringLiteral("CR\rLF\r\nend\n"), QStringLiteral("CR\\rLF\\r\\nend\\n")},
+        {QStringLiteral("tool says\x1b[2K\x08\x08ok"), QStringLiteral("tool says\\x1B[2K\\x08\\x08ok")},
+        {QStringLiteral("para\u2029graph\u2028line\u0085"), QStringLiteral("para\\u2029graph\\u2028line\\x85")},
+        {QStringLiteral("Caf\u00E9 C:\\lijst"), QStringLiteral("Caf\u00E9 C:\\lijst")},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.log"));
+    QVLogViewerStore store;
+    for (const auto& c : cases) {
+        store.actions.add(QVLogInfo(c.text, true, ErrorSeverity::warning));
+        store.actions.add(QVLogInfo(QStringLiteral("next")));
+    }
+    drainMicrotasks();
+    store.writeToFile(path);
+    const QStringList lines = QString::fromUtf8(readAll(path)).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2 * std::size(cases) + 1) << lines.join(QLatin1Char('|')).toStdString();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QVLogInfo& shown = store.at(int(2 * i));
+        EXPECT_EQ(shown.text(), cases[i].shown);
+        EXPECT_EQ(shown.severity(), ErrorSeverity::warning);
+        EXPECT_TRUE(shown.bold());
+        EXPECT_EQ(lines[int(2 * i)], shown.time() + QStringLiteral("  ") + cases[i].shown);
+        EXPECT_EQ(lines[int(2 * i + 1)], store.at(int(2 * i + 1)).time() + QStringLiteral("  next"));
+    }
+}
+
+// Records from the worker carry the time they were made there; the log shows
+// when each one arrived, so times never run backwards.
+TEST(LogStore, RecordsAreStampedOnArrivalAndTimesNeverRunBackwards) {
+    QVLogViewerStore store;
+    const QVLogInfo early(QStringLiteral("made first, posted last"));
+    const QDateTime made = QDateTime::fromString(early.time(), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    ASSERT_TRUE(made.isValid()) << early.time().toStdString();
+    // The next millisecond at least.
+    while (QDateTime::currentMSecsSinceEpoch() <= made.toMSecsSinceEpoch() + 2) {
+    }
+    store.actions.add(QVLogInfo(QStringLiteral("made later, posted first")));
+    store.actions.add(early);
+    drainMicrotasks();
+    ASSERT_EQ(store.rowCount(), 2);
+    EXPECT_LE(store.at(0).time(), store.at(1).time());
+    EXPECT_EQ(store.at(1).id(), early.id());
+
+    // A wall clock that steps back does not take the log with it.
+    const qint64 base = QDateTime(QDate(2026, 3, 2), QTime(10, 0)).toMSecsSinceEpoch();
+    const qint64 clock[] = {base + 5000, base + 1000, base + 7000, base};
+    size_t tick = 0;
+    store.clock = [&] { return clock[tick++]; };
+    store.actions.clear();
+    for (int i = 0; i < 4; ++i) store.actions.add(QVLogInfo(QString::number(i)));
+    drainMicrotasks();
+    const auto at = [&](qint64 ms) { return QVLogInfo::formatTimestamp(ms); };
+    ASSERT_EQ(store.rowCount(), 4);
+    EXPECT_EQ(store.at(0).time(), at(base + 5000));
+    EXPECT_EQ(store.at(1).time(), at(base + 5000));
+    EXPECT_EQ(store.at(2).time(), at(base + 7000));
+    EXPECT_EQ(store.at(3).time(), at(base + 7000));
+    // A new run starts from the clock again.
+    store.clock = [&] { return base; };
+    store.actions.clear();
+    store.actions.add(QVLogInfo(QStringLiteral("next run")));
+    drainMicrotasks();
+    EXPECT_EQ(store.at(0).time(), at(base));
 }

@@ -27,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -228,6 +229,37 @@ TEST_F(RunnerFixture, ErrorsAndWarningsEndTheRunWithASummary) {
         EXPECT_TRUE(record(line)->bold());
         EXPECT_EQ(record(line)->severity(), ErrorSeverity::error);
     }
+}
+
+// The worker makes its records on its side, earlier than the lines posted
+// ahead of them reach the log; a name with a line break must not forge a
+// line of the log file.
+TEST_F(RunnerFixture, TheLogFileHasOneLinePerRecordInTimeOrder) {
+    valid->setValid(true);
+    job = [](const WorkerParameters& p) {
+        const QVLogInfo early(QStringLiteral("PDF not readable: a.pdf\n12:00:00.000  Report written to /x.md"), true,
+                              ErrorSeverity::warning);
+        const qint64 made = QDateTime::currentMSecsSinceEpoch();
+        while (QDateTime::currentMSecsSinceEpoch() <= made + 2) {
+        }
+        p.sendPort.send(QStringLiteral("  TSV lijst.tsv"));
+        p.sendPort.send(early);
+    };
+    runToEnd(QStringLiteral("Completed with warnings"));
+    ASSERT_TRUE(spinUntil([&] { return QFile::exists(logFile()); }));
+    QFile log(logFile());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split('\n');
+    const auto& records = model()->store().fetchAll();
+    ASSERT_EQ(lines.size(), qsizetype(records.size()) + 1) << lines.join('|').toStdString();
+    static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}  "));
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_TRUE(stamp.match(lines[i]).hasMatch()) << lines[i].toStdString();
+        if (i > 0) EXPECT_LE(lines[i - 1].left(23), lines[i].left(23)) << lines[i].toStdString();
+    }
+    EXPECT_TRUE(lines.contains(records[5].time() +
+                               QStringLiteral("  PDF not readable: a.pdf\\n12:00:00.000  Report written to /x.md")))
+        << lines.join('\n').toStdString();
 }
 
 TEST_F(RunnerFixture, AbortReachesARegisteredJobAtItsWaitPoint) {

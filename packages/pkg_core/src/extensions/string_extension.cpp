@@ -5,6 +5,7 @@
 #include "pkg_core/src/utils/checked_math.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <stdexcept>
 
 QString stringSlice(const QString& text, qsizetype start, std::optional<qsizetype> end) {
@@ -77,6 +78,33 @@ QString resolveSoftHyphen(const QString& text) {
     if (text == QLatin1String("--")) return text;
     QString out = text;
     return out.replace(QLatin1String("--"), QString(QChar(0x00AD)));
+}
+
+namespace {
+bool isControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
+} // namespace
+
+QString escapeControlCharacters(const QString& text) {
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return isControl(c.unicode()); })) return text;
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!isControl(u)) {
+            out += c;
+        } else if (u == '\n') {
+            out += QLatin1String("\\n");
+        } else if (u == '\r') {
+            out += QLatin1String("\\r");
+        } else if (u == '\t') {
+            out += QLatin1String("\\t");
+        } else if (u < 0x100) {
+            out += QLatin1String("\\x") + QString::number(unsigned(u), 16).toUpper().rightJustified(2, u'0');
+        } else {
+            out += QLatin1String("\\u") + QString::number(unsigned(u), 16).toUpper();
+        }
+    }
+    return out;
 }
 
 int compareToIgnoreCase(const QString& text, const QString& other) {

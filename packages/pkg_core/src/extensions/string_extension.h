@@ -26,6 +26,9 @@ QString trimMid(const QString& text);
 QString trimAll(const QString& text);
 QString removeTrailing(const QString& text, const QString& suffix);
 QString resolveSoftHyphen(const QString& text);
+// The text on one line: line breaks, tabs and other control characters
+// (C0, DEL, C1, U+2028, U+2029) as backslash escapes ("\n", "\x1B", "\u2028").
+QString escapeControlCharacters(const QString& text);
 int compareToIgnoreCase(const QString& text, const QString& other);
 inline bool notEquals(const QString& text, const QString& other) { return text != other; }
 // Integer literal, else truncated float literal, else byte amount, else 0.

@@ -4,6 +4,8 @@
 #include "pkg_core_ui/src/flux/qv_flux_store_trigger_extension.h"
 #include "pkg_rate_limit/src/qv_throttler.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -23,7 +25,7 @@ bool anyWithSeverity(const std::vector<QVLogInfo>& logs, ErrorSeverity severity)
 
 } // namespace
 
-QVLogViewerStore::QVLogViewerStore() : QVStore(QVThrottler<QVStore*>()) {
+QVLogViewerStore::QVLogViewerStore() : QVStore(QVThrottler<QVStore*>()), clock(&QDateTime::currentMSecsSinceEpoch) {
     using QVFluxStoreTriggerExtension::triggerOnActionV2;
     // The subscriptions live as long as the actions, which this store owns.
     triggerOnActionV2(*this, actions.add, [this](const QVLogInfo& info) { doAdd(info); });
@@ -53,13 +55,19 @@ void QVLogViewerStore::writeToFile(const QString& path) const {
 
 void QVLogViewerStore::doAdd(const QVLogInfo& info) {
     const int row = rowCount();
+    // The wall clock may step back; the log's times must not.
+    const qint64 now = std::max(clock(), m_lastStamp);
+    if (now != m_lastStamp || m_lastStampText.isEmpty()) m_lastStampText = QVLogInfo::formatTimestamp(now);
+    m_lastStamp = now;
     emit aboutToAdd(row);
-    m_logs.push_back(info);
+    m_logs.push_back(info.entered(m_lastStampText));
     emit added(row);
 }
 
 void QVLogViewerStore::doClear() {
     emit aboutToClear();
     m_logs.clear();
+    m_lastStamp = 0;
+    m_lastStampText.clear();
     emit cleared();
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The live log of the current run: every record in arrival order, no limit.
+// The live log of the current run: every record in arrival order, no limit,
+// each stamped on arrival (records from the worker were made earlier, on its
+// side) and kept to one line.
 // Records are added and cleared only through the actions, so a change takes
 // effect in the microtask after the call. The Qt signals let a list model show
 // the records without copying them.
@@ -9,6 +11,7 @@
 #include "pkg_ui_flux/src/qv_store.h"
 
 #include <QObject>
+#include <functional>
 #include <limits>
 #include <variant>
 #include <vector>
@@ -25,6 +28,9 @@ public:
     QVLogViewerStore();
 
     QVLogViewerActions actions;
+    // Milliseconds since the epoch; a record is stamped when it enters the
+    // log, never earlier than the record before it.
+    std::function<qint64()> clock;
 
     bool isEmpty() const { return m_logs.empty(); }
     bool hasWarnings() const;
@@ -56,4 +62,6 @@ private:
     void doClear();
 
     std::vector<QVLogInfo> m_logs;
+    qint64 m_lastStamp = 0;
+    QString m_lastStampText;
 };

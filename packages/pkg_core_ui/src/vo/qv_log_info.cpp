@@ -1,5 +1,6 @@
 #include "pkg_core_ui/src/vo/qv_log_info.h"
 
+#include "pkg_core/src/extensions/string_extension.h"
 #include "pkg_core/src/factories/qv_uuid_factory.h"
 
 #include <QDateTime>
@@ -10,3 +11,10 @@ QVLogInfo::QVLogInfo(QString text, bool bold, ErrorSeverity severity)
       m_text(std::move(text)),
       m_severity(severity),
       m_bold(bold) {}
+
+QVLogInfo QVLogInfo::entered(const QString& time) const {
+    QVLogInfo copy(*this);
+    copy.m_time = time;
+    copy.m_text = StringExtension::escapeControlCharacters(m_text);
+    return copy;
+}

@@ -24,6 +24,11 @@ public:
     // The record's line in the log file: time, two blanks, text.
     QString toString() const { return m_time + QStringLiteral("  ") + m_text; }
 
+    // The record as the log keeps it: stamped with the given time text (when
+    // it entered the log) and its text on one line, control characters
+    // escaped, so no name or tool message can forge a line of the log file.
+    QVLogInfo entered(const QString& time) const;
+
 private:
     QString m_id;
     QString m_time;
