@@ -99,6 +99,26 @@ TEST_F(CountingWorkerTest, UnreadablePdfsCountZeroAndRaiseAWarningEach) {
     EXPECT_EQ(m_job.messages.last(), reportWritten().first());
 }
 
+// What a list holds that counts 0 by the rule is named after the list's own
+// line, and a name with a line break stays on that line.
+TEST_F(CountingWorkerTest, ListsThatCountLessThanTheyShowRaiseWarnings) {
+    const QString numbers = write(QStringLiteral("a 90x90.tsv"), "Id\tCampagne\tFolder\nx\t1.250\t3\ny\t5\tn.v.t.\n");
+    const QString header = write(QStringLiteral("b 90x90.tsv"), "id\tcampagne\nx\t7\n");
+    const QString broken = write(QStringLiteral("c\n90x90.tsv"), "Id\tCampagne\nx\t2\n");
+    EXPECT_FALSE(run({numbers, header, broken}, {}, {}));
+    const QStringList expected{
+        QStringLiteral("text:   TSV a 90x90.tsv  \u2192  size=90x90  type=Wobbler  campagne=5  folder=3"),
+        QStringLiteral("warning:   TSV file '%1', line 2, column \"Campagne\": \"1.250\" is not a whole number, "
+                       "counted as 0")
+            .arg(numbers),
+        QStringLiteral("text:   TSV b 90x90.tsv  \u2192  size=90x90  type=Wobbler  campagne=0  folder=0"),
+        QStringLiteral("warning:   TSV file '%1' has no \"Campagne\" or \"Folder\" column, counted as 0").arg(header),
+        QStringLiteral("text:   TSV c\\n90x90.tsv  \u2192  size=90x90  type=Wobbler  campagne=2  folder=0"),
+        kAllSteps[2]};
+    const qsizetype first = m_job.messages.indexOf(kAllSteps[1]) + 1;
+    EXPECT_EQ(m_job.messages.mid(first, expected.size()), expected) << m_job.messages.join(u'\n').toStdString();
+}
+
 TEST_F(CountingWorkerTest, AnAbortWhileAListIsReadStopsBeforeThePdfs) {
     for (bool dutch : {false, true}) {
         m_job.messages.clear();

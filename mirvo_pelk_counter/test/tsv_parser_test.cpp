@@ -162,6 +162,155 @@ TEST_F(TsvTest, SumOutsideSixtyFourBitsNamesFileAndColumn) {
               (TsvTotals{9223372036854775805LL, 0}));
 }
 
+// Quantities a person reads as numbers count 0 by the rule, but not silently.
+TEST_F(TsvTest, QuantitiesThatAreNoWholeNumberAreNamed) {
+    const struct {
+        const char* cell;
+        bool named;
+    } cases[] = {
+        {"1.250", true},
+        {"1,250", true},
+        {"1 250", true},
+        {"1\xE2\x80\xAF" "250", true}, // a narrow no-break space
+        {"1250.0", true},
+        {"99999999999999999999", true},
+        {"-9223372036854775809", true},
+        {"12 st", true},
+        {"0x", true},
+        {"\xD9\xA3", true}, // an Arabic-Indic three
+        {"12", false},
+        {" +7 ", false},
+        {"0x1F", false},
+        {"", false},
+        {"   ", false},
+        {"n.v.t.", false},
+        {"-", false},
+        {"x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        // A "%2" in the name stays as it is.
+        const QString file = write(QStringLiteral("90x90 %2.tsv"), QByteArray("Winkel\tCampagne\tFolder\nA\t5\t1\nB\t2\t") +
+                                                                    c.cell + "\n@x\t1.5\t1.5\n");
+        QStringList warnings;
+        const TsvTotals totals = parseTsv(file, &warnings);
+        EXPECT_EQ(totals.campagne, 7);
+        if (!c.named) {
+            EXPECT_EQ(warnings, QStringList());
+            continue;
+        }
+        EXPECT_EQ(totals.folder, 1);
+        EXPECT_EQ(warnings, QStringList{QStringLiteral("TSV file '%1', line 3, column \"Folder\": \"%2\" is not a whole "
+                                                       "number, counted as 0")
+                                            .arg(file, QString::fromUtf8(c.cell).trimmed())});
+    }
+}
+
+TEST_F(TsvTest, TheFirstFewCellsAreNamedThenHowManyMore) {
+    QByteArray text = "Winkel\tCampagne\tFolder\r\n";
+    for (int i = 0; i < 9; ++i) text += "W\t1.000\t" + QByteArray(i % 2 ? "10" : "2,5") + "\r\n";
+    text += "W\t" + QByteArray(300, '7') + "\t1\r\n";
+    const QString file = write(QStringLiteral("130x78.tsv"), text);
+    QStringList expected;
+    for (const auto& [line, campagne] : {std::pair{2, true}, {2, false}, {3, true}, {4, true}, {4, false}}) {
+        expected << QStringLiteral("TSV file '%1', line %2, column \"%3\": \"%4\" is not a whole number, counted as 0")
+                        .arg(file)
+                        .arg(line)
+                        .arg(campagne ? QStringLiteral("Campagne") : QStringLiteral("Folder"),
+                             campagne ? QStringLiteral("1.000") : QStringLiteral("2,5"));
+    }
+    expected << QStringLiteral("TSV file '%1': 10 more cells are not whole numbers, counted as 0").arg(file);
+    for (qsizetype piece : {1, 5, 1 << 20}) {
+        QStringList warnings;
+        EXPECT_EQ(detail::parseTsvInPieces(file, piece, &warnings), (TsvTotals{0, 41}));
+        EXPECT_EQ(warnings, expected) << warnings.join('\n').toStdString();
+    }
+    // A long cell is shown cut short.
+    QStringList warnings;
+    parseTsv(write(QStringLiteral("lang.tsv"), "W\tCampagne\nA\t" + QByteArray(300, '7') + "\n"), &warnings);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QString(40, QLatin1Char('7')) + QChar(0x2026) + QLatin1Char('"'))) << warnings[0].toStdString();
+}
+
+// A list whose header the parser cannot see counts 0: the file is named.
+TEST_F(TsvTest, AListWithoutQuantityColumnsIsNamed) {
+    const struct {
+        const char* what;
+        QByteArray content;
+    } unusable[] = {
+        {"lower-case names", "winkel\tcampagne\tfolder\nA\t3\t4\n"},
+        {"a title row first", "Verdeling week 12\nWinkel\tCampagne\tFolder\nA\t3\t4\n"},
+        {"a blank line first", "\nWinkel\tCampagne\tFolder\nA\t3\t4\n"},
+        {"UTF-16 without a byte-order mark",
+         QByteArray("W\0i\0n\0k\0e\0l\0\t\0C\0a\0m\0p\0a\0g\0n\0e\0\n\0A\0\t\0" "3\0\n\0", 40)},
+        {"NUL bytes in the header", QByteArray("Winkel\t\0Campagne\nA\t3\n", 21)},
+        {"no quantity columns", "Winkel\tAantal\nA\t5\n"},
+        {"an empty file", ""},
+    };
+    for (const auto& c : unusable) {
+        SCOPED_TRACE(c.what);
+        const QString file = write(QStringLiteral("a 90x90.tsv"), c.content);
+        QStringList warnings;
+        EXPECT_EQ(parseTsv(file, &warnings), (TsvTotals{0, 0}));
+        EXPECT_EQ(warnings,
+                  QStringList{QStringLiteral("TSV file '%1' has no \"Campagne\" or \"Folder\" column, counted as 0").arg(file)});
+    }
+    // One of the two is enough, with or without rows.
+    for (const QByteArray& content : {QByteArray("Campagne\n"), QByteArray("Winkel\tFolder\nA\t1\n")}) {
+        QStringList warnings;
+        parseTsv(write(QStringLiteral("b.tsv"), content), &warnings);
+        EXPECT_EQ(warnings, QStringList());
+    }
+}
+
+// A line without end must not be buffered whole.
+TEST_F(TsvTest, ALineBeyondTheLimitEndsWithAnErrorNamingTheFile) {
+    const struct {
+        QByteArray content;
+        bool tooLong;
+    } cases[] = {
+        {"W\tCampagne\nA\t" + QByteArray(14, '1') + "\n", false}, // 16 bytes, at the limit
+        {"W\tCampagne\nA\t" + QByteArray(14, '1') + "\r\nB\t1", false},
+        {"W\tCampagne\nA\t" + QByteArray(14, '1') + "\r", false},
+        {"W\tCampagne\nA\t" + QByteArray(15, '1') + "\n", true},
+        {"W\tCampagne\nA\t" + QByteArray(15, '1'), true},
+        {"W\tCampagne\nA\t" + QByteArray(200, 'x'), true},
+        {QByteArray(17, 'W') + "\nA\t1\n", true}, // the header too
+        {"W\tAantal\n" + QByteArray(17, 'x') + "\n", true}, // in a list without quantities too
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content.toStdString());
+        const QString file = write(QStringLiteral("90x90 lijst %3.tsv"), c.content);
+        for (qsizetype piece : {1, 7, 64}) {
+            if (!c.tooLong) {
+                EXPECT_NO_THROW(detail::parseTsvInPieces(file, piece, nullptr, 16));
+                continue;
+            }
+            try {
+                detail::parseTsvInPieces(file, piece, nullptr, 16);
+                ADD_FAILURE() << "no error with pieces of " << piece;
+            } catch (const QVException& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("'%1' has a line longer than 16 bytes").arg(file)))
+                    << e.what();
+            }
+        }
+    }
+    // The real limit: 64 MiB.
+    QFile big(path(QStringLiteral("endless.tsv")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write("Winkel\tCampagne\n");
+    const QByteArray block(1 << 20, 'z');
+    for (int i = 0; i < 65; ++i) big.write(block);
+    big.close();
+    try {
+        parseTsv(big.fileName());
+        ADD_FAILURE() << "no error";
+    } catch (const QVException& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("TSV file '%1' has a line longer than 64 MiB (from byte 16)").arg(big.fileName()));
+    }
+}
+
 // The byte scanner against a plain line-and-cell reading of the same text,
 // on random lists whose cells and breaks straddle its 16-byte blocks.
 std::int64_t referenceNumber(const QString& cell) {

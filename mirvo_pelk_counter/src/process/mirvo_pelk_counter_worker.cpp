@@ -4,6 +4,7 @@
 #include "mirvo_pelk_counter/src/process/parallel_pdf_counter.h"
 #include "mirvo_pelk_counter/src/process/report_writer.h"
 #include "pkg_core/src/extensions/file_extension.h"
+#include "pkg_core/src/extensions/string_extension.h"
 #include "pkg_core/src/utils/checked_math.h"
 #include "pkg_simple_runner/src/events/background_worker.h"
 #include "pkg_simple_runner/src/events/worker_message.h"
@@ -65,15 +66,19 @@ void MirvoPelkCounterWorker::countTsvFiles() {
     for (const QString& file : m_parameters->tsvFiles) {
         const QString name = FileExtension::getName(file);
         const QString key = printFormatOf(name);
-        const TsvTotals totals = parseTsv(file);
+        QStringList warnings;
+        const TsvTotals totals = parseTsv(file, &warnings);
         // The job waits while a list is read: abort requests arrive here.
         BackgroundWorker::waitPoint();
         TsvTotals& sum = m_tsvTotals[key];
         const std::string what = "TSV total of format " + key.toStdString();
         sum.campagne = CheckedMath::add(sum.campagne, totals.campagne, what + " (campagne)");
         sum.folder = CheckedMath::add(sum.folder, totals.folder, what + " (folder)");
+        // A plain text is split into records at its line breaks: a name must not add any.
         port.send(QStringLiteral("  TSV %1  \u2192  size=%2  type=%3  campagne=%4  folder=%5")
-                      .arg(name, key, typeNameOf(key), number(totals.campagne), number(totals.folder)));
+                      .arg(StringExtension::escapeControlCharacters(name), key, typeNameOf(key),
+                           number(totals.campagne), number(totals.folder)));
+        for (const QString& warning : warnings) SendPortExtension::sendWarning(port, QStringLiteral("  ") + warning);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "pkg_core/src/exceptions/qv_exception.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstring>
@@ -152,28 +153,30 @@ inline int hexDigit(Byte c) {
 }
 
 // An optional sign, then decimal digits or "0x" and hexadecimal digits. Any
-// other text, and a value outside 64 signed bits, reads as 0.
-[[gnu::noinline]] std::int64_t readWholeNumberInFull(const char* p, const char* e) {
+// other text, and a value outside 64 signed bits, does not read (counts 0).
+[[gnu::noinline]] bool readWholeNumberInFull(const char* p, const char* e, std::int64_t& out) {
+    out = 0;
     bool negative = false;
     if (p < e && (*p == '+' || *p == '-')) {
         negative = *p == '-';
         ++p;
     }
-    if (p == e) return 0;
+    if (p == e) return false;
     std::uint64_t v = 0;
     const unsigned base = (e - p > 2 && p[0] == '0' && (p[1] | 0x20) == 'x') ? 16 : 10;
     if (base == 16) p += 2;
     for (; p < e; ++p) {
         const int d = base == 16 ? hexDigit(Byte(*p)) : (unsigned(Byte(*p) - '0') <= 9 ? *p - '0' : -1);
-        if (d < 0) return 0;
-        if (__builtin_mul_overflow(v, base, &v) || __builtin_add_overflow(v, unsigned(d), &v)) return 0;
+        if (d < 0) return false;
+        if (__builtin_mul_overflow(v, base, &v) || __builtin_add_overflow(v, unsigned(d), &v)) return false;
     }
     const std::uint64_t limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
-    if (v > limit) return 0;
-    return negative ? std::int64_t(0 - v) : std::int64_t(v);
+    if (v > limit) return false;
+    out = negative ? std::int64_t(0 - v) : std::int64_t(v);
+    return true;
 }
 
-inline std::int64_t readWholeNumber(const char* b, const char* e) {
+inline bool readWholeNumber(const char* b, const char* e, std::int64_t& out) {
     // The usual cell: up to 18 plain digits, which cannot overflow.
     if (e - b <= 18) {
         std::int64_t v = 0;
@@ -183,9 +186,32 @@ inline std::int64_t readWholeNumber(const char* b, const char* e) {
             if (d > 9) break;
             v = v * 10 + d;
         }
-        if (p == e && p != b) return v;
+        if (p == e && p != b) {
+            out = v;
+            return true;
+        }
     }
-    return readWholeNumberInFull(b, e);
+    return readWholeNumberInFull(b, e, out);
+}
+
+// A cell a person would read as a quantity: it holds a digit (of any script).
+bool holdsDigit(const char* b, const char* e) {
+    bool wide = false;
+    for (const char* p = b; p < e; ++p) {
+        if (unsigned(Byte(*p)) - '0' <= 9) return true;
+        wide |= Byte(*p) >= 0x80;
+    }
+    if (!wide) return false;
+    const QString text = QString::fromUtf8(b, e - b);
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// The cell as a warning shows it: at most 40 characters.
+QString shownCell(const char* b, const char* e) {
+    constexpr qsizetype shown = 40;
+    const QString text = QString::fromUtf8(b, std::min<qsizetype>(e - b, 4 * shown));
+    if (text.size() <= shown && e - b <= 4 * shown) return text;
+    return text.left(shown) + QChar(0x2026);
 }
 
 enum class Role : unsigned char { none, campagne, folder };
@@ -196,13 +222,13 @@ enum class Role : unsigned char { none, campagne, folder };
 // decoding error comes before any number is read.
 class TsvSummer {
 public:
-    explicit TsvSummer(const QString& file) : m_file(file) {}
+    TsvSummer(const QString& file, QStringList* warnings) : m_file(file), m_warnings(warnings) {}
 
     void feed(const char* p, const char* end) {
         const qsizetype n = end - p;
         if (const qsizetype bad = firstInvalidUtf8(reinterpret_cast<const Byte*>(p), n); bad >= 0) {
             throw QVException(
-                QStringLiteral("TSV file '%1' is not valid UTF-8 (byte %2)").arg(m_file).arg(m_offset + bad));
+                QStringLiteral("TSV file '%1' is not valid UTF-8 (byte %2)").arg(m_file, QString::number(m_offset + bad)));
         }
         m_offset += n;
         if (!m_haveHeader) {
@@ -215,6 +241,17 @@ public:
 
     TsvTotals finish() const {
         if (m_overflow) throw OverflowException(QString::fromStdString(*m_overflow));
+        if (m_warnings) {
+            // Lower-case names, a title row above the header, UTF-16: all of it counts 0.
+            if (m_lastColumn < 0) {
+                m_warnings->append(
+                    QStringLiteral("TSV file '%1' has no \"Campagne\" or \"Folder\" column, counted as 0").arg(m_file));
+            }
+            if (m_notWholeNumbers > kShownNotWholeNumbers) {
+                m_warnings->append(QStringLiteral("TSV file '%1': %2 more cells are not whole numbers, counted as 0")
+                                       .arg(m_file, QString::number(m_notWholeNumbers - kShownNotWholeNumbers)));
+            }
+        }
         return m_totals;
     }
 
@@ -288,7 +325,9 @@ private:
         if (const Role role = m_roles[size_t(column)]; role != Role::none) {
             if (column != 0) trim(b, e);
             std::int64_t& sum = role == Role::campagne ? m_totals.campagne : m_totals.folder;
-            if (__builtin_add_overflow(sum, readWholeNumber(b, e), &sum)) {
+            std::int64_t value;
+            if (!readWholeNumber(b, e, value) && m_warnings && holdsDigit(b, e)) notAWholeNumber(role, b, e);
+            if (__builtin_add_overflow(sum, value, &sum)) {
                 m_overflow = outOfRange(role);
                 return false;
             }
@@ -297,13 +336,28 @@ private:
         return true;
     }
 
+    // "1.250", "1 250", "1250.0", a number past 64 bits: a person reads a
+    // quantity the sum counts as 0, so it is named.
+    void notAWholeNumber(Role role, const char* b, const char* e) {
+        if (++m_notWholeNumbers > kShownNotWholeNumbers) return;
+        // One arg() call: a "%1" in the file name or the cell stays as it is.
+        m_warnings->append(
+            QStringLiteral("TSV file '%1', line %2, column \"%3\": \"%4\" is not a whole number, counted as 0")
+                .arg(m_file, QString::number(m_line),
+                     role == Role::campagne ? QStringLiteral("Campagne") : QStringLiteral("Folder"), shownCell(b, e)));
+    }
+
     std::string outOfRange(Role role) const {
         const char* column = role == Role::campagne ? "Campagne" : "Folder";
         return "TSV file '" + m_file.toStdString() + "': the \"" + column + "\" total is out of range at line " +
                std::to_string(m_line);
     }
 
+    static constexpr qint64 kShownNotWholeNumbers = 5;
+
     const QString& m_file;
+    QStringList* m_warnings;
+    qint64 m_notWholeNumbers = 0;
     qint64 m_offset = 0; // of the next piece in the file
     bool m_haveHeader = false;
     std::vector<Role> m_roles;
@@ -324,38 +378,70 @@ qsizetype wholeLines(const char* data, qsizetype size) {
     return 0;
 }
 
+// Where the first line of the whole lines in data that is longer than max
+// starts, or -1.
+qsizetype firstLineLongerThan(const char* data, qsizetype size, qsizetype max) {
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (!isBreak(data[i])) continue;
+        if (i - start > max) return start;
+        if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    return -1;
+}
+
+QVException lineTooLong(const QString& file, qsizetype max, qint64 at) {
+    const QString limit = max == kMaxTsvLine ? QStringLiteral("64 MiB") : QStringLiteral("%1 bytes").arg(max);
+    return QVException(
+        QStringLiteral("TSV file '%1' has a line longer than %2 (from byte %3)").arg(file, limit, QString::number(at)));
+}
+
 } // namespace
 
-TsvTotals parseTsvBytes(QByteArrayView data, const QString& file) {
-    TsvSummer summer(file);
+TsvTotals parseTsvBytes(QByteArrayView data, const QString& file, QStringList* warnings) {
+    TsvSummer summer(file, warnings);
     summer.feed(data.data(), data.data() + data.size());
     return summer.finish();
 }
 
-TsvTotals detail::parseTsvInPieces(const QString& file, qsizetype pieceSize) {
+TsvTotals detail::parseTsvInPieces(const QString& file, qsizetype pieceSize, QStringList* warnings,
+                                   qsizetype maxLine) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throw FileSystemException(f.errorString(), file);
-    TsvSummer summer(file);
-    std::vector<char> buffer(size_t(std::max<qsizetype>(pieceSize, 1)));
+    TsvSummer summer(file, warnings);
+    // Room for the longest line allowed, its line break and one byte more.
+    const qsizetype most = maxLine + 2;
+    std::vector<char> buffer(size_t(std::clamp<qsizetype>(pieceSize, 1, most)));
     qsizetype have = 0;
+    qint64 lineStart = 0; // offset in the file of the line at the buffer's start
     for (;;) {
-        // A line longer than the buffer makes it grow.
-        if (have == qsizetype(buffer.size())) buffer.resize(buffer.size() * 2);
+        // A line longer than the buffer makes it grow, up to the limit.
+        if (have == qsizetype(buffer.size())) buffer.resize(size_t(std::min(qsizetype(buffer.size()) * 2, most)));
         const qint64 n = f.read(buffer.data() + have, qint64(buffer.size()) - have);
         if (n < 0) throw FileSystemException(f.errorString(), file);
         if (n == 0) break;
         have += qsizetype(n);
         const qsizetype cut = wholeLines(buffer.data(), have);
+        // Only a buffer grown past the limit can hold a whole line that is too long.
+        if (qsizetype(buffer.size()) > maxLine) {
+            if (const qsizetype at = firstLineLongerThan(buffer.data(), cut, maxLine); at >= 0) {
+                throw lineTooLong(file, maxLine, lineStart + at);
+            }
+        }
         summer.feed(buffer.data(), buffer.data() + cut);
         std::memmove(buffer.data(), buffer.data() + cut, size_t(have - cut));
         have -= cut;
+        lineStart += cut;
+        // What is left is one unfinished line (and perhaps the CR that ends it).
+        if (have - (have > 0 && buffer[size_t(have - 1)] == '\r') > maxLine) throw lineTooLong(file, maxLine, lineStart);
     }
     summer.feed(buffer.data(), buffer.data() + have);
     return summer.finish();
 }
 
-TsvTotals parseTsv(const QString& file) {
+TsvTotals parseTsv(const QString& file, QStringList* warnings) {
     // Small pieces stay in the processor's cache and keep memory flat however
     // large the list is; the file is still read once, front to back.
-    return detail::parseTsvInPieces(file, qsizetype(1) << 20);
+    return detail::parseTsvInPieces(file, qsizetype(1) << 20, warnings);
 }

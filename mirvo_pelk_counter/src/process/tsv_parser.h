@@ -6,6 +6,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -19,16 +20,24 @@ struct TsvTotals {
 // Totals per print format, summed over the files of each format.
 using TsvTotalsByFormat = FormatMap<TsvTotals>;
 
+// The longest line a list may have; memory stays bounded by it.
+inline constexpr qsizetype kMaxTsvLine = qsizetype(64) << 20;
+
 // Reads the file once, front to back in pieces, and sums it. Throws
 // FileSystemException when it cannot be read, QVException when it is not
-// UTF-8, OverflowException (a QVException naming the column and line) when a
-// sum leaves the 64-bit range.
-TsvTotals parseTsv(const QString& file);
+// UTF-8 or has a line longer than kMaxTsvLine, OverflowException (a
+// QVException naming the column and line) when a sum leaves the 64-bit range.
+// What counts 0 although a person would count it is appended to warnings (when
+// given): a list without "Campagne" and "Folder" columns, and the first few
+// quantity cells that hold a digit but are no whole number ("1.250"), then
+// how many more.
+TsvTotals parseTsv(const QString& file, QStringList* warnings = nullptr);
 
-// The same on bytes already read; file only names the source in errors.
-TsvTotals parseTsvBytes(QByteArrayView data, const QString& file);
+// The same on bytes already read (no line limit); file only names the source.
+TsvTotals parseTsvBytes(QByteArrayView data, const QString& file, QStringList* warnings = nullptr);
 
 namespace detail {
-// parseTsv with pieces of the given size (tests use tiny ones).
-TsvTotals parseTsvInPieces(const QString& file, qsizetype pieceSize);
+// parseTsv with pieces of the given size and line limit (tests use tiny ones).
+TsvTotals parseTsvInPieces(const QString& file, qsizetype pieceSize, QStringList* warnings = nullptr,
+                           qsizetype maxLine = kMaxTsvLine);
 } // namespace detail
