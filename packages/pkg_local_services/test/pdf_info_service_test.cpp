@@ -156,3 +156,26 @@ TEST(PdfInfoService, OneInstancePerThread) {
     runOnFreshThread([&] { other = &PdfInfoService::instance(); });
     EXPECT_NE(mine, other);
 }
+
+// A file on a dead share: the tool never answers. The run ends at its limit
+// with 0 pages and says so; the next file is read as usual.
+TEST(PdfInfoService, AToolThatNeverAnswersEndsAtTheTimeLimit) {
+    FakeTools tools;
+    const QString slow = QDir(tools.folder()).filePath(QStringLiteral("dead-share.pdf"));
+    const QString fine = QDir(tools.folder()).filePath(QStringLiteral("fine.pdf"));
+    writeText(slow, QStringLiteral("%PDF"));
+    writeText(fine, QStringLiteral("%PDF"));
+    tools.add(QStringLiteral("pdfinfo"),
+              QStringLiteral("case \"$6\" in *dead-share*) exec sleep 600;; esac\necho 'Pages:          4'"));
+    PdfInfoService service(tools.lookup());
+
+    PdfInfoLimits limits;
+    limits.timeLimit = std::chrono::milliseconds(300);
+    const PdfInfo hung = service.getInfo(slow, limits);
+    EXPECT_EQ(hung.pageCount, 0);
+    ASSERT_TRUE(hung.failure.has_value());
+    EXPECT_EQ(*hung.failure, QStringLiteral("pdfinfo did not answer within 0.3 s"));
+    EXPECT_EQ(service.getInfo(fine, limits).pageCount, 4);
+    // The default limit is a minute.
+    EXPECT_EQ(PdfInfoLimits{}.timeLimit, std::chrono::seconds(60));
+}

@@ -149,3 +149,41 @@ TEST(PdfInfo, AClaimedPageCountWithoutPageLinesAllocatesNothing) {
     EXPECT_EQ(info.pageRotation, (QList<double>{90, 0, 0}));
     EXPECT_EQ(info.mediaBox.size(), 3);
 }
+
+// Fed piece by piece, split anywhere (inside a line, a blank run or a UTF-8
+// character), the reader makes the record the whole output makes.
+TEST(PdfInfo, ReaderFedInPiecesMakesTheSameRecord) {
+    const QString outputs[] = {
+        QString::fromUtf8(kThreePages),
+        QStringLiteral("Title:          \u00e9t\u00e9 \u20ac\nPages: 2\nPage 1 size: 10 x 20 pts   \nPage 2 MediaBox: 1 2 3 4\n"),
+        QStringLiteral("Page 1 size: 1 x 1 pts\nPages: 2\nPage 2 rot: 90\nPage 02 rot: 180\nPage 3 rot: 270\n\n"),
+        QStringLiteral("  \n\tPages: 1\r\nPage 1 rot: 90\n"),
+    };
+    for (const QString& output : outputs) {
+        const PdfInfo whole{output};
+        const QByteArray bytes = output.toLocal8Bit();
+        for (const qsizetype piece : {qsizetype(1), qsizetype(2), qsizetype(7), bytes.size()}) {
+            PdfInfoReader reader;
+            for (qsizetype at = 0; at < bytes.size(); at += piece) reader.feed(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+            const PdfInfo fed = reader.finish();
+            EXPECT_EQ(fed.toJson(), whole.toJson()) << output.toStdString() << " in pieces of " << piece;
+            EXPECT_EQ(fed.pageSize, whole.pageSize);
+            EXPECT_EQ(fed.pageRotation, whole.pageRotation);
+        }
+    }
+    EXPECT_EQ(PdfInfo(outputs[1]).pageSize, QList<PdfRect>{PdfRect()});
+    EXPECT_EQ(PdfInfo(outputs[2]).pageRotation, (QList<double>{0, 90}));
+}
+
+// A line without end (output that is not the tool's) is not held whole.
+TEST(PdfInfo, ReaderDropsAnEndlessLine) {
+    PdfInfoReader reader;
+    reader.feed(QByteArrayView("Pages: 1\nPage 1 rot: 90\nPage "));
+    const QByteArray chunk(1024 * 1024, 'x');
+    for (int i = 0; i < 4; ++i) reader.feed(chunk);
+    reader.feed(QByteArrayView(" a b c\nPage 1 size: 5 x 6 pts"));
+    const PdfInfo info = reader.finish();
+    EXPECT_EQ(info.pageCount, 1);
+    EXPECT_EQ(info.pageRotation, QList<double>{90});
+    EXPECT_EQ(info.pageSize, QList<PdfRect>{PdfRect(0, 0, 5, 6)});
+}

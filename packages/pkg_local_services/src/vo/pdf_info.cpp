@@ -5,50 +5,76 @@
 #include "pkg_core/src/utils/checked_math.h"
 #include "pkg_core/src/utils/logger.h"
 
-#include <QHash>
 #include <algorithm>
 
 namespace {
 
-const QString kBlank = QStringLiteral(" ");
 // The last page asked of the tool ("-l 999999").
 constexpr qint64 kLastPageAsked = 999999;
+// The tool's own lines are short; a longer one (a file's text, or output
+// that is not the tool's) is dropped rather than held.
+constexpr qsizetype kLongestLine = 1024 * 1024;
 
-double numberOr0(const QString& text) {
+const QLatin1StringView kPagesPrefix("Pages: ");
+const QLatin1StringView kPagePrefix("Page ");
+// The kinds of page line, in the order of their bit in PdfInfoReader's m_taken.
+const QLatin1StringView kKinds[] = {QLatin1StringView("rot: "),      QLatin1StringView("size: "),
+                                    QLatin1StringView("MediaBox: "), QLatin1StringView("CropBox: "),
+                                    QLatin1StringView("BleedBox: "), QLatin1StringView("TrimBox: "),
+                                    QLatin1StringView("ArtBox: ")};
+constexpr int kRotation = 0;
+constexpr int kSize = 1;
+constexpr int kFirstBox = 2;
+
+double numberOr0(QStringView text) {
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok ? value : 0.0;
 }
 
-QString firstStartingWith(const QStringList& lines, const QString& prefix) {
-    for (const QString& line : lines) {
-        if (line.startsWith(prefix)) return line;
-    }
-    return {};
+QStringView afterLastBlank(QStringView line) {
+    const qsizetype i = line.lastIndexOf(QLatin1Char(' '));
+    return i < 0 ? line : line.mid(i + 1);
 }
 
-// The last such line: the tool prints the document's own "Pages:" after the
-// file's texts (a Title may hold line breaks and forge one), and nothing the
-// file controls after it.
-QString lastStartingWith(const QStringList& lines, const QString& prefix) {
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        if (it->startsWith(prefix)) return *it;
+// The words between single blanks, when there are exactly seven.
+bool sevenWords(QStringView line, QStringView (&words)[7]) {
+    int n = 0;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype blank = line.indexOf(QLatin1Char(' '), from);
+        if (n == 7) return false;
+        words[n++] = blank < 0 ? line.mid(from) : line.mid(from, blank - from);
+        if (blank < 0) return n == 7;
+        from = blank + 1;
     }
-    return {};
 }
 
 // "Page 1 size: 595.28 x 841.89 pts": exactly seven words, else zero (a paper name makes eight).
-PdfRect sizeOf(const QString& line) {
-    const QStringList words = line.split(QLatin1Char(' '));
-    if (words.size() != 7) return {};
+PdfRect sizeOf(QStringView line) {
+    QStringView words[7];
+    if (!sevenWords(line, words)) return {};
     return PdfRect(0, 0, numberOr0(words[3]), numberOr0(words[5]));
 }
 
 // "Page 1 MediaBox: 0.00 0.00 595.28 841.89"
-PdfRect boxOf(const QString& line) {
-    const QStringList words = line.split(QLatin1Char(' '));
-    if (words.size() != 7) return {};
+PdfRect boxOf(QStringView line) {
+    QStringView words[7];
+    if (!sevenWords(line, words)) return {};
     return PdfRect(numberOr0(words[3]), numberOr0(words[4]), numberOr0(words[5]), numberOr0(words[6]));
+}
+
+// The page number of a "Page " line as StringExtension::toInt reads it;
+// `plain` when written as the page's own decimal (no sign, no leading 0).
+qint64 pageNumberOf(QStringView text, bool& plain) {
+    plain = !text.isEmpty() && text.size() <= 18 && text.front() != QLatin1Char('0');
+    qint64 n = 0;
+    for (const QChar c : text) {
+        if (!plain) break;
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) plain = false;
+        else n = n * 10 + (c.unicode() - '0');
+    }
+    return plain ? n : StringExtension::toInt(text.toString());
 }
 
 template <class T, class ToJson>
@@ -68,57 +94,119 @@ nlohmann::ordered_json listToJson(const QList<T>& list, ToJson toJson) {
 
 PdfInfo::PdfInfo(const std::optional<QString>& data) {
     if (!data) return;
-    // Collapsing white-space runs also joins a line that ends in blanks to the next one.
-    const QStringList lines = StringExtension::trimAll(*data).split(QLatin1Char('\n'));
+    PdfInfoReader reader;
+    reader.feed(*data);
+    *this = reader.finish();
+}
 
-    const QString pagesLine = lastStartingWith(lines, QStringLiteral("Pages: "));
-    if (!pagesLine.isEmpty()) {
+void PdfInfoReader::feed(QByteArrayView bytes) { feed(QStringView(QString(m_decoder.decode(bytes)))); }
+
+void PdfInfoReader::feed(QStringView text) {
+    for (const QChar c : text) take(c);
+}
+
+void PdfInfoReader::take(QChar c) {
+    if (c.isSpace()) {
+        // Leading white space goes; a run is decided by what follows it.
+        if (m_started && m_run++ == 0) m_runFirst = c;
+        return;
+    }
+    // Past the limit a line only keeps its mark (its length) and is dropped at its end.
+    const auto append = [this](QChar x) {
+        if (m_line.size() <= kLongestLine) m_line.append(x);
+    };
+    if (m_run >= 2) {
+        append(QLatin1Char(' '));
+    } else if (m_run == 1) {
+        if (m_runFirst == QLatin1Char('\n')) endLine();
+        else append(m_runFirst);
+    }
+    m_run = 0;
+    m_started = true;
+    append(c);
+}
+
+void PdfInfoReader::endLine() {
+    if (m_line.size() <= kLongestLine) readLine(m_line);
+    m_line.resize(0);
+}
+
+void PdfInfoReader::readLine(QStringView line) {
+    if (line.startsWith(kPagesPrefix)) {
+        // The last such line counts: the tool prints the document's own after
+        // the file's texts (a Title may hold line breaks and forge one), and
+        // the page lines after it; a Title's look-alikes come before.
         bool ok = false;
-        const qint64 count = StringExtension::afterLast(pagesLine, kBlank).toLongLong(&ok, 10);
-        pageCount = ok ? count : 0;
+        const qint64 count = afterLastBlank(line).toLongLong(&ok, 10);
+        m_pagesSeen = true;
+        m_pageCount = ok ? count : 0;
+        m_lastDescribed = 0;
+        m_info = PdfInfo();
+        m_taken.clear();
+        return;
     }
-    // The per-page lines follow the document's "Pages:" line; a Title's
-    // look-alikes come before it.
-    const qsizetype pagesAt = pagesLine.isEmpty() ? -1 : lines.lastIndexOf(pagesLine);
-    const QStringList pageLines = lines.mid(pagesAt + 1);
+    if (!m_pagesSeen || !line.startsWith(kPagePrefix)) return;
+    const QStringView rest = line.mid(kPagePrefix.size());
+    const qsizetype blank = rest.indexOf(QLatin1Char(' '));
+    bool plain = false;
+    const qint64 page = pageNumberOf(blank < 0 ? rest : rest.left(blank), plain);
+    if (page <= kLastPageAsked) m_lastDescribed = std::max(m_lastDescribed, page);
+    // Only lines of pages that will be listed are kept: a damaged file may
+    // claim billions of pages, and the tool describes none past 999999.
+    if (!plain || blank < 0 || page < 1 || page > std::min(m_pageCount, kLastPageAsked)) return;
+    const QStringView what = rest.mid(blank + 1);
+    int kind = 0;
+    while (kind < 7 && !what.startsWith(kKinds[kind])) ++kind;
+    if (kind == 7) return;
 
-    QHash<qint64, QStringList> groups;
-    for (const QString& line : pageLines) {
-        if (!line.startsWith(QStringLiteral("Page "))) continue;
-        groups[StringExtension::toInt(StringExtension::between(line, QStringLiteral("Page "), kBlank))].append(line);
-    }
-
-    static const QString kBoxes[] = {QStringLiteral("MediaBox"), QStringLiteral("CropBox"),
-                                     QStringLiteral("BleedBox"), QStringLiteral("TrimBox"),
-                                     QStringLiteral("ArtBox")};
-    QList<PdfRect>* const boxLists[] = {&mediaBox, &cropBox, &bleedBox, &trimBox, &artBox};
-    // Entries run up to the last page the tool described, not to the claimed
-    // count: a damaged file may claim billions of pages, and lists sized by
-    // that claim would exhaust memory. The tool describes no page past 999999.
-    qint64 lastDescribed = 0;
-    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
-        if (it.key() <= kLastPageAsked) lastDescribed = std::max(lastDescribed, it.key());
-    }
-    const qint64 pagesListed = std::min(pageCount, lastDescribed);
-    for (qint64 page = 1; page <= pagesListed; ++page) {
-        const QStringList group = groups.value(page);
-        const QString prefix = QStringLiteral("Page %1 ").arg(page);
-
-        const QString rotation = firstStartingWith(group, prefix + QStringLiteral("rot: "));
-        pageRotation.append(rotation.isEmpty() ? 0.0 : numberOr0(StringExtension::afterLast(rotation, kBlank)));
-        pageSize.append(sizeOf(firstStartingWith(group, prefix + QStringLiteral("size: "))));
-        for (int b = 0; b < 5; ++b) {
-            boxLists[b]->append(boxOf(firstStartingWith(group, prefix + kBoxes[b] + QStringLiteral(": "))));
+    const auto index = static_cast<size_t>(page - 1);
+    if (m_taken.size() <= index) {
+        m_taken.resize(index + 1, 0);
+        m_info.pageRotation.resize(page);
+        m_info.pageSize.resize(page);
+        for (QList<PdfRect>* box : {&m_info.mediaBox, &m_info.cropBox, &m_info.bleedBox, &m_info.trimBox,
+                                    &m_info.artBox}) {
+            box->resize(page);
         }
+    }
+    const auto bit = static_cast<unsigned char>(1u << kind);
+    if (m_taken[index] & bit) return;
+    m_taken[index] |= bit;
+    if (kind == kRotation) {
+        m_info.pageRotation[page - 1] = numberOr0(afterLastBlank(line));
+    } else if (kind == kSize) {
+        m_info.pageSize[page - 1] = sizeOf(line);
+    } else {
+        QList<PdfRect>* const boxes[] = {&m_info.mediaBox, &m_info.cropBox, &m_info.bleedBox, &m_info.trimBox,
+                                         &m_info.artBox};
+        (*boxes[kind - kFirstBox])[page - 1] = boxOf(line);
+    }
+}
+
+PdfInfo PdfInfoReader::finish() {
+    feed(QStringView(QString(m_decoder.decode(QByteArrayView()))));
+    // A trailing run of white space goes with the end.
+    if (m_started) endLine();
+    m_taken.clear();
+    PdfInfo info = std::move(m_info);
+    m_info = PdfInfo();
+    info.pageCount = m_pageCount;
+    // Entries run up to the last page the tool described, not to the claimed count.
+    const qint64 listed = std::max<qint64>(0, std::min(m_pageCount, m_lastDescribed));
+    info.pageRotation.resize(listed);
+    info.pageSize.resize(listed);
+    for (QList<PdfRect>* box : {&info.mediaBox, &info.cropBox, &info.bleedBox, &info.trimBox, &info.artBox}) {
+        box->resize(listed);
     }
 
     const Logger& log = Logger::get(QStringLiteral("PdfInfo"));
-    for (const PdfRect& box : mediaBox) {
+    for (const PdfRect& box : info.mediaBox) {
         if (box.llx() != 0 || box.lly() != 0) {
             log.warning(QStringLiteral("Non-zero pdf origin: x: %1, y: %2")
                             .arg(DoubleExtension::toText(box.llx()), DoubleExtension::toText(box.lly())));
         }
     }
+    return info;
 }
 
 const PdfInfo& PdfInfo::zero() {
