@@ -335,8 +335,8 @@ TEST_F(EndToEndTest, AFolderWithNothingToCountWritesTheThreeNotes) {
     EXPECT_EQ(log(), head() + job);
 }
 
-// Abort requests reach the job only where it waits: while a list is read
-// and while the report is written. Each case holds the job at the step it
+// Abort requests reach the job only where it waits: while a list is read,
+// while pdfinfo runs and while the report is written. Each case holds the job at the step it
 // names (a list that is a pipe, a pdfinfo that waits for a file) until
 // Abort was pressed, so the request is queued before the job's next wait.
 TEST_F(EndToEndTest, AbortDuringTheListsOrThePdfSteps) {
@@ -385,11 +385,11 @@ TEST_F(EndToEndTest, AbortDuringTheListsOrThePdfSteps) {
                                c.dutch ? QStringLiteral("Voltooid met fouten") : QStringLiteral("Completed with errors")};
         const QStringList job = jobLines(f);
         if (c.duringPdfs) {
-            // Taken only while the report is written: the report is complete.
-            EXPECT_EQ(trail(), QStringList{"Start"} + kJobSteps + QStringList{ready});
-            const QStringList abortAndReport{reply, QStringLiteral("Report written to ") + f.report()};
-            EXPECT_EQ(log(), head() + job + abortAndReport + tail);
-            EXPECT_EQ(readAll(f.report()), kReport);
+            // Taken while pdfinfo runs: the runs end, nothing after step 2 runs.
+            EXPECT_EQ(trail(), (QStringList{"Start", kJobSteps[0], kJobSteps[1], ready}));
+            const QStringList lists{job[0], job[1], job[2], reply};
+            EXPECT_EQ(log(), head() + lists + tail);
+            EXPECT_FALSE(QFile::exists(f.report()));
         } else {
             // The lists of step 1 are read to the end; nothing after it runs.
             EXPECT_EQ(trail(), (QStringList{"Start", kJobSteps[0], ready}));

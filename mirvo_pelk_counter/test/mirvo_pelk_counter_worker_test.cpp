@@ -12,6 +12,10 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <chrono>
+#include <signal.h>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,26 +147,75 @@ TEST_F(CountingWorkerTest, AnAbortWhileAListIsReadStopsBeforeThePdfs) {
     }
 }
 
-TEST_F(CountingWorkerTest, AnAbortDuringThePdfStepsIsTakenOnlyWhileTheReportIsWritten) {
-    // The fake tool waits at a gate, opened once the abort request was sent
-    // during step 2; the steps go on and the report is written all the same.
-    Gate gate(path(QStringLiteral("pdfinfo-gate")));
-    const QString gated = path(QStringLiteral("gated-tools"));
-    QDir().mkpath(gated);
-    write(QStringLiteral("gated-tools/pdfinfo"),
-          "#!/bin/sh\ncat '" + gate.path().toUtf8() + "' >/dev/null\necho 'Pages: 2'\n");
-    QFile::setPermissions(gated + QStringLiteral("/pdfinfo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+// A fake pdfinfo in its own tool folder that records its process id and,
+// for files named "hang", never answers.
+QString writeHangingPdfinfo(const QString& folder, const QString& pids) {
+    QDir().mkpath(folder);
+    const QString tool = folder + QStringLiteral("/pdfinfo");
+    QFile f(tool);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\necho $$ >> '" + pids.toUtf8() +
+            "'\ncase \"$6\" in *hang*) exec sleep 600;; esac\necho \"Pages: $(cat \"$6\")\"\n");
+    f.close();
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
+// The processes of `pids` that still run, after a moment for the killed to go.
+QStringList stillRunning(const QString& pids) {
+    QStringList running;
+    for (int tries = 0; tries < 500; ++tries) {
+        running.clear();
+        QFile f(pids);
+        f.open(QIODevice::ReadOnly);
+        for (const QByteArray& pid : f.readAll().split('\n')) {
+            if (!pid.isEmpty() && ::kill(pid_t(pid.toInt()), 0) == 0) running << QString::fromLatin1(pid);
+        }
+        if (running.isEmpty()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return running;
+}
+
+TEST_F(CountingWorkerTest, AnAbortDuringThePdfStepsEndsTheToolAtOnce) {
+    // pdfinfo never answers: the abort request sent during step 2 ends it, and
+    // the job stops there without a report.
+    const QString pids = path(QStringLiteral("pdfinfo.pids"));
+    const QString tools = writeHangingPdfinfo(path(QStringLiteral("hanging-tools")), pids);
     m_job.onMessage = [&](const QString& line) {
-        if (line != kAllSteps[2]) return;
-        m_job.abort();
-        gate.open();
+        if (line == kAllSteps[2]) m_job.abort();
     };
-    const auto parameters = m_job.parameters(report(), {write(QStringLiteral("130x78.tsv"), "Campagne\n28\n")},
-                                             {write(QStringLiteral("130x78.pdf"), "")}, {});
-    EXPECT_FALSE(m_job.runOnFreshThread({gated}, parameters));
-    const QStringList tail = m_job.messages.mid(m_job.messages.size() - 4);
-    EXPECT_EQ(tail, QStringList({kAllSteps[6], kAllSteps[7], "error: Abort processing"}) + reportWritten());
-    EXPECT_TRUE(read(report()).contains("| Schapkaart | 130x78 | 2 | 0 | 1 |"));
+    const auto parameters =
+        m_job.parameters(report(), {write(QStringLiteral("130x78.tsv"), "Campagne\n28\n")},
+                         {write(QStringLiteral("130x78 hang.pdf"), ""), write(QStringLiteral("90x90 hang.pdf"), "")}, {});
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(m_job.runOnFreshThread({tools}, parameters));
+    // Far below the tool's time limit of a minute.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    const QStringList tail = m_job.messages.mid(m_job.messages.size() - 3);
+    EXPECT_EQ(tail, QStringList({kAllSteps[2], kAllSteps[3], "error: Abort processing"}))
+        << m_job.messages.join(u'\n').toStdString();
+    EXPECT_EQ(stillRunning(pids), QStringList{});
+    EXPECT_FALSE(QFile::exists(report()));
+    EXPECT_FALSE(m_job.abortPort.isOpen());
+}
+
+TEST_F(CountingWorkerTest, APdfinfoThatNeverAnswersCountsZeroWithAWarningAndTheJobGoesOn) {
+    const QString pids = path(QStringLiteral("pdfinfo.pids"));
+    const QString tools = writeHangingPdfinfo(path(QStringLiteral("hanging-tools")), pids);
+    const QString hanging = write(QStringLiteral("130x78 hang.pdf"), "");
+    auto parameters = std::make_shared<MirvoPelkCounterWorkerParameters>(
+        *m_job.parameters(report(), {write(QStringLiteral("130x78.tsv"), "Campagne\n28\n")},
+                          {hanging, write(QStringLiteral("130x78 fine.pdf"), "4")}, {}));
+    parameters->pdfTimeLimit = std::chrono::milliseconds(300);
+    EXPECT_FALSE(m_job.runOnFreshThread({tools}, parameters));
+    const QStringList warnings = m_job.messages.filter(QRegularExpression(QStringLiteral("^warning: ")));
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("warning:   impo PDF not readable, counted as 0 pages: ") + hanging +
+                                    QStringLiteral(" (pdfinfo did not answer within 0.3 s)")});
+    EXPECT_TRUE(m_job.messages.contains(QStringLiteral("text:   impo size=130x78  type=Schapkaart  pages=2")))
+        << m_job.messages.join(u'\n').toStdString();
+    EXPECT_EQ(m_job.messages.last(), reportWritten().first());
+    EXPECT_EQ(stillRunning(pids), QStringList{});
 }
 
 TEST_F(CountingWorkerTest, AFailingStepEndsTheRunAndClosesTheChannel) {

@@ -84,8 +84,15 @@ void MirvoPelkCounterWorker::countTsvFiles() {
 
 SheetCounts MirvoPelkCounterWorker::countSheets(const QStringList& files, const QString& kind, bool withTypeName) {
     const SendPort& port = m_parameters->sendPort;
-    // No wait here: abort requests sent meanwhile are taken during the report write.
-    const PdfPageCount counted = countPdfPagesInParallel(files);
+    PdfCountControl control;
+    control.timeLimit = m_parameters->pdfTimeLimit;
+    // The job waits while the tool runs: an abort request ends the runs.
+    control.keepGoing = [this] {
+        BackgroundWorker::waitPoint();
+        return !m_aborted;
+    };
+    const PdfPageCount counted = countPdfPagesInParallel(files, defaultPdfCountThreads(), control);
+    if (m_aborted) return {};
     for (const auto& [key, sheets] : counted.sheets) {
         QString line = QStringLiteral("  %1 size=%2").arg(kind, key);
         if (withTypeName) line += QStringLiteral("  type=") + typeNameOf(key);

@@ -1,8 +1,9 @@
 #pragma once
 // One run of the counting job on the background worker: TSV totals, impo
 // sheets, offset sheets, the report. Abort requests are taken only where the
-// job waits (while a TSV list is read, while the report is written) and
-// honoured between steps.
+// job waits (while a TSV list is read, while pdfinfo runs, while the report
+// is written) and honoured between steps; one taken while pdfinfo runs ends
+// those runs at once.
 
 #include "mirvo_pelk_counter/src/process/pdf_counter.h"
 #include "mirvo_pelk_counter/src/process/tsv_parser.h"

@@ -8,14 +8,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <exception>
 #include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
 int defaultPdfCountThreads() { return std::max(1, QThread::idealThreadCount()); }
 
-PdfPageCount countPdfPagesInParallel(const QStringList& files, int threads) {
+PdfPageCount countPdfPagesInParallel(const QStringList& files, int threads, const PdfCountControl& control) {
     // The presence check of the calling thread's service, with its error.
     PdfPageCount result = countPdfPages({});
     if (files.isEmpty()) return result;
@@ -32,15 +35,21 @@ PdfPageCount countPdfPagesInParallel(const QStringList& files, int threads) {
     // Lowest index that failed; no file past it is started.
     std::atomic<qsizetype> firstFailure{count};
     const ToolLookup lookup = ToolLookup::current();
+    std::stop_source stop;
+    const PdfInfoLimits limits{control.timeLimit, stop.get_token()};
+    const int workers = int(std::min<qsizetype>(std::max(1, threads), count));
+    std::mutex mutex;
+    std::condition_variable allDone;
+    int running = workers;
 
     auto work = [&] {
         // Services are per thread and read the thread's lookup when made.
         ToolLookup::setCurrent(lookup);
         for (;;) {
             const qsizetype i = next.fetch_add(1);
-            if (i >= count || i > firstFailure.load()) return;
+            if (i >= count || i > firstFailure.load() || stop.stop_requested()) break;
             try {
-                outcomes[size_t(i)].counted = countPdfPages({files[i]});
+                outcomes[size_t(i)].counted = countPdfPages({files[i]}, limits);
             } catch (...) {
                 outcomes[size_t(i)].error = std::current_exception();
                 qsizetype seen = firstFailure.load();
@@ -48,17 +57,27 @@ PdfPageCount countPdfPagesInParallel(const QStringList& files, int threads) {
                 }
             }
         }
+        const std::lock_guard lock(mutex);
+        if (--running == 0) allDone.notify_all();
     };
-    const int workers = int(std::min<qsizetype>(std::max(1, threads), count));
     {
         std::vector<std::jthread> pool;
         pool.reserve(size_t(workers));
         for (int t = 0; t < workers; ++t) pool.emplace_back(work);
+        std::unique_lock lock(mutex);
+        while (!allDone.wait_for(lock, std::chrono::milliseconds(50), [&] { return running == 0; })) {
+            if (!control.keepGoing || stop.stop_requested()) continue;
+            lock.unlock();
+            if (!control.keepGoing()) stop.request_stop();
+            lock.lock();
+        }
     }
 
     for (qsizetype i = 0; i < count; ++i) {
         Outcome& outcome = outcomes[size_t(i)];
         if (outcome.error) std::rethrow_exception(outcome.error);
+        // Stopped: the files not started have no outcome.
+        if (!outcome.counted) continue;
         // One file gives one entry (or none when its thread found no tool).
         for (const auto& [format, sheets] : outcome.counted->sheets) {
             std::int64_t& total = result.sheets[format];

@@ -3,7 +3,6 @@
 #include "pkg_core/src/enums/media_sides.h"
 #include "pkg_core/src/extensions/file_extension.h"
 #include "pkg_core/src/utils/checked_math.h"
-#include "pkg_local_services/src/services/pdf_info_service.h"
 
 #include <QRegularExpression>
 
@@ -19,7 +18,7 @@ std::int64_t copyCountOf(const QString& fileName) {
     return ok ? count : 1;
 }
 
-PdfPageCount countPdfPages(const QStringList& files) {
+PdfPageCount countPdfPages(const QStringList& files, const PdfInfoLimits& limits) {
     PdfInfoService& service = PdfInfoService::instance();
     PdfPageCount result;
     // Asked before the list is looked at: a missing tool fails an empty job too.
@@ -28,7 +27,7 @@ PdfPageCount countPdfPages(const QStringList& files) {
         const QString name = FileExtension::getName(file);
         const QString format = printFormatOf(name);
         const std::int64_t copies = copyCountOf(name);
-        const PdfInfo info = service.getInfo(file);
+        const PdfInfo info = service.getInfo(file, limits);
         if (info.failure) result.unreadable.append({file, *info.failure});
         std::int64_t sheets = CheckedMath::mul(copies, info.pageCount,
                                                "Sheet count of '" + file.toStdString() + "' (copies x pages)");

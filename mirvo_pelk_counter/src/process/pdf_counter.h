@@ -4,6 +4,7 @@
 // "2 x drukken") and printing sides (single-sided "EZ" is not halved).
 
 #include "mirvo_pelk_counter/src/process/filename_utils.h"
+#include "pkg_local_services/src/services/pdf_info_service.h"
 
 #include <QList>
 #include <QString>
@@ -31,8 +32,10 @@ struct PdfPageCount {
 // The copy count a file name states, 1 when it states none or one beyond 64 bits.
 std::int64_t copyCountOf(const QString& fileName);
 
-// Runs the page-information tool once per file and waits for each run. Throws
-// LocalServiceNotPresentException when the tool is missing (also for an empty
-// list), ProcessException when it cannot be started, and OverflowException (a
-// QVException naming the file or format) when a count leaves the 64-bit range.
-PdfPageCount countPdfPages(const QStringList& files);
+// Runs the page-information tool once per file and waits for each run (each
+// within limits; a run past its time limit counts 0 and is named among the
+// unreadable). Throws LocalServiceNotPresentException when the tool is
+// missing (also for an empty list), ProcessException when it cannot be
+// started, and OverflowException (a QVException naming the file or format)
+// when a count leaves the 64-bit range.
+PdfPageCount countPdfPages(const QStringList& files, const PdfInfoLimits& limits = {});

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 class MirvoPelkCounterWorkerParameters : public WorkerParameters {
 public:
     MirvoPelkCounterWorkerParameters(const WorkerParameters& base, QString file, QStringList tsvFiles,
@@ -19,4 +21,6 @@ public:
     QStringList tsvFiles;
     QStringList impoFiles;
     QStringList offsetFiles;
+    // Each pdfinfo run's limit (tests shorten it).
+    std::chrono::milliseconds pdfTimeLimit = std::chrono::seconds(60);
 };
