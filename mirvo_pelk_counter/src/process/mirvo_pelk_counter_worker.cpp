@@ -92,7 +92,8 @@ SheetCounts MirvoPelkCounterWorker::countSheets(const QStringList& files, const 
         return !m_aborted;
     };
     const PdfPageCount counted = countPdfPagesInParallel(files, defaultPdfCountThreads(), control);
-    if (m_aborted) return {};
+    // Also a request sent while the last runs ended.
+    if (!control.keepGoing()) return {};
     for (const auto& [key, sheets] : counted.sheets) {
         QString line = QStringLiteral("  %1 size=%2").arg(kind, key);
         if (withTypeName) line += QStringLiteral("  type=") + typeNameOf(key);
