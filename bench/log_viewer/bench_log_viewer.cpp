@@ -74,7 +74,6 @@ int main(int argc, char** argv) {
 
     timer.restart();
     viewer.setMaxItems(QVLogViewer::all);
-    viewer.doItemsLayout();
     viewer.viewport()->repaint();
     QCoreApplication::processEvents();
     const double showMs = timer.nsecsElapsed() / 1e6;

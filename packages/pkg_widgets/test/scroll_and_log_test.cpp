@@ -4,12 +4,18 @@
 #include "pkg_state_management/src/qv_microtask.h"
 #include "pkg_widgets/src/behaviors/qv_custom_scroll_behavior.h"
 #include "pkg_widgets/src/common/qv_log_viewer.h"
+#include "pkg_widgets/src/common/qv_monospace_font.h"
 #include "pkg_widgets/src/common/qv_scroll_container.h"
 #include "pkg_widgets/src/common/qv_scrollbar.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QDeadlineTimer>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
 
 using namespace std::chrono_literals;
 
@@ -111,6 +117,42 @@ TEST(QVCustomScrollBehavior, MouseDragScrollsTheContent) {
     EXPECT_EQ(c.verticalScrollBar()->value(), 100);
 }
 
+// Bouncing physics: a drag past the top pulls the content down, and it
+// springs back; a drag up scrolls. Without physics the content stops at
+// its ends.
+TEST(QVCustomScrollBehavior, BouncingPhysicsOvershootsAndSpringsBack) {
+    QVCustomScrollBehavior::install();
+    for (const bool bouncing : {true, false}) {
+        SCOPED_TRACE(bouncing);
+        QVScrollContainer c(tallContent(2000));
+        if (bouncing) c.setPhysics(QVScrollPhysics::bouncing);
+        c.resize(200, 300);
+        c.show();
+        QCoreApplication::processEvents();
+        QWindow* win = kit_test::windowOf(&c);
+        const int restY = c.widget()->y();
+        QTest::mousePress(win, Qt::LeftButton, {}, QPoint(100, 50));
+        for (int y = 60; y <= 200; y += 10) QTest::mouseMove(win, QPoint(100, y));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.verticalScrollBar()->value(), 0);
+        if (bouncing)
+            EXPECT_GT(c.widget()->y(), restY + 50);
+        else
+            EXPECT_EQ(c.widget()->y(), restY);
+        QTest::mouseRelease(win, Qt::LeftButton, {}, QPoint(100, 200));
+        QDeadlineTimer deadline(3000);
+        while (c.overshoot() != 0 && !deadline.hasExpired()) QTest::qWait(20);
+        EXPECT_EQ(c.widget()->y(), restY);
+        EXPECT_EQ(c.verticalScrollBar()->value(), 0);
+        // A drag up scrolls in both.
+        QTest::mousePress(win, Qt::LeftButton, {}, QPoint(100, 250));
+        for (int y = 240; y >= 100; y -= 10) QTest::mouseMove(win, QPoint(100, y));
+        QTest::mouseRelease(win, Qt::LeftButton, {}, QPoint(100, 100));
+        QCoreApplication::processEvents();
+        EXPECT_GT(c.verticalScrollBar()->value(), 50);
+    }
+}
+
 TEST(QVLogViewer, ShowsTheLastRecordsOldestFirst) {
     QVLogViewerStore store;
     QVLogViewer v(&store, 100);
@@ -129,7 +171,7 @@ TEST(QVLogViewer, ShowsTheLastRecordsOldestFirst) {
     EXPECT_EQ(m->index(0).data(QVLogViewerModel::IdRole), QVariant(store.at(150).id()));
     v.setMaxItems(130); // the two-line record now shows, a row of its own height
     ASSERT_EQ(m->index(0).data().toString(), "record 121\nsecond line");
-    EXPECT_EQ(v.visualRect(m->index(0)).height(), 2 * v.visualRect(m->index(1)).height());
+    EXPECT_EQ(v.rowRect(0).height(), 2 * v.rowRect(1).height());
     // Between jobs: the whole log.
     v.setMaxItems(QVLogViewer::all);
     EXPECT_EQ(m->rowCount(), 250);
@@ -169,7 +211,7 @@ TEST(QVLogViewer, ABurstWhileBusyGivesOneJumpToTheEndAfterAbout200ms) {
     EXPECT_EQ(v.logModel()->index(v.logModel()->rowCount() - 1).data().toString(), "record 109");
 }
 
-TEST(QVLogViewer, WholeLogNeverMovesTheScrollPosition) {
+TEST(QVLogViewer, WholeLogAsksForNoScrollAndAViewScrolledUpStaysPut) {
     ManualTimers timers;
     QVLogViewerStore store;
     QVLogViewer v(&store);
@@ -179,13 +221,66 @@ TEST(QVLogViewer, WholeLogNeverMovesTheScrollPosition) {
     addMany(store, 80);
     timers.advance(500ms);
     EXPECT_FALSE(v.scrollPending());
-    EXPECT_EQ(v.verticalScrollBar()->value(), 0);
     QCoreApplication::processEvents();
     v.verticalScrollBar()->setValue(40);
     ASSERT_EQ(v.verticalScrollBar()->value(), 40);
     addMany(store, 10, 81);
     timers.advance(500ms);
     EXPECT_EQ(v.verticalScrollBar()->value(), 40);
+}
+
+// Where the view stands after its rows change: at the end it stays at the
+// end; scrolled up, the record at its top stays where it was, also when the
+// last 100 records become the whole log (a job's end) or the window slides.
+TEST(QVLogViewer, AtTheEndStaysAtTheEndElseKeepsItsRecord) {
+    enum class Change { switchToAll, addWhileBusy, addWhileIdle };
+    struct Case {
+        const char* name;
+        double maxItems;
+        bool atEnd;
+        Change change;
+    };
+    const Case cases[] = {
+        {"end, the job ends", 100, true, Change::switchToAll},
+        {"scrolled up, the job ends", 100, false, Change::switchToAll},
+        {"end, the window slides", 100, true, Change::addWhileBusy},
+        {"scrolled up, the window slides", 100, false, Change::addWhileBusy},
+        {"end, lines after the job", QVLogViewer::all, true, Change::addWhileIdle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualTimers timers;
+        QVLogViewerStore store;
+        QVLogViewer v(&store, c.maxItems);
+        v.setTimerFactory(timers.factory(), [&timers] { return timers.now(); });
+        v.resize(600, 300);
+        v.show();
+        addMany(store, 250);
+        timers.advance(500ms);
+        QScrollBar* bar = v.verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        ASSERT_EQ(bar->value(), bar->maximum());
+        QVLogViewerModel* m = v.logModel();
+        // Scrolled up: record 180 at the top, 5 px of it above the view.
+        const int row180 = 179 - m->firstShown();
+        if (!c.atEnd) bar->setValue(v.rowRect(row180).top() - v.rowRect(0).top() + 10 + 5);
+        const int y180 = v.rowRect(179 - m->firstShown()).top();
+        switch (c.change) {
+        case Change::switchToAll: v.setMaxItems(QVLogViewer::all); break;
+        case Change::addWhileBusy:
+        case Change::addWhileIdle: addMany(store, 5, 251); break;
+        }
+        if (c.atEnd) {
+            EXPECT_EQ(bar->value(), bar->maximum());
+            const QRect last = v.rowRect(m->rowCount() - 1);
+            EXPECT_EQ(m->record(m->rowCount() - 1).text(), store.at(store.rowCount() - 1).text());
+            EXPECT_LE(last.bottom(), v.viewport()->height());
+            EXPECT_GT(last.top(), 0);
+        } else {
+            EXPECT_EQ(v.rowRect(179 - m->firstShown()).top(), y180);
+            EXPECT_EQ(y180, -5);
+        }
+    }
 }
 
 TEST(QVLogViewer, RemovingTheViewerCancelsThePendingScroll) {
@@ -211,8 +306,8 @@ TEST(QVLogViewer, MultiLineRecordIsOneRowThreeLinesHigh) {
     drainMicrotasks();
     QCoreApplication::processEvents();
     ASSERT_EQ(v.logModel()->rowCount(), 2);
-    const int one = v.visualRect(v.logModel()->index(0)).height();
-    const int three = v.visualRect(v.logModel()->index(1)).height();
+    const int one = v.rowRect(0).height();
+    const int three = v.rowRect(1).height();
     EXPECT_GT(one, 0);
     EXPECT_EQ(three, 3 * one);
 }
@@ -228,8 +323,8 @@ TEST(QVLogViewer, LongTextWrapsAtWordsWithinTheTextCell) {
     add(store, words.trimmed());
     drainMicrotasks();
     QCoreApplication::processEvents();
-    const int one = v.visualRect(v.logModel()->index(0)).height();
-    EXPECT_GT(v.visualRect(v.logModel()->index(1)).height(), one * 3);
+    const int one = v.rowRect(0).height();
+    EXPECT_GT(v.rowRect(1).height(), one * 3);
 }
 
 TEST(QVLogViewer, ColoursBySeverityTimeAlwaysRedBoldFollowsTheRecord) {
@@ -259,7 +354,57 @@ TEST(QVLogViewer, ColoursBySeverityTimeAlwaysRedBoldFollowsTheRecord) {
                     return true;
         return false;
     };
-    const QRect r0 = v.visualRect(m->index(0));
+    const QRect r0 = v.rowRect(0);
     EXPECT_TRUE(rowHas(r0.top(), r0.bottom(), 0, 160, QColor(0xDC, 0x35, 0x45)));
     EXPECT_TRUE(rowHas(r0.top(), r0.bottom(), 170, 260, QColor(0xFF, 0xC1, 0x07)));
+}
+
+// Characters wider than the monospaced advance (CJK, or symbols drawn by a
+// fallback font) are wrapped by the width they take: every line ends inside
+// the text cell, none is cut off at its edge.
+TEST(QVLogViewer, WideCharactersWrapByTheirRealWidth) {
+    QFont logFont = QVMonospaceFont::apply(QFont());
+    logFont.setPixelSize(11);
+    const QFontMetricsF fm(logFont);
+    const qreal advance = fm.horizontalAdvance(QStringLiteral("MMMMMMMMMM")) / 10;
+    // The widest of these that the machine draws: CJK where a CJK font is
+    // installed, else a symbol from a fallback font.
+    QString wide;
+    qreal width = 0;
+    for (const QString& c : {QStringLiteral("漢"), QStringLiteral("字"), QStringLiteral("■"), QStringLiteral("Ｗ"),
+                             QStringLiteral("⚫"), QStringLiteral("∰")}) {
+        if (const qreal w = fm.horizontalAdvance(c); w > width) {
+            width = w;
+            wide = c;
+        }
+    }
+    if (width < advance * 1.3) GTEST_SKIP() << "no character here is drawn wider than the monospaced advance";
+    std::cout << "wide character " << wide.toStdString() << ": " << width << " px against " << advance << "\n";
+
+    QVLogViewerStore store;
+    QVLogViewer v(&store, QVLogViewer::all, 10);
+    v.resize(600, 400);
+    v.show();
+    add(store, "one line");
+    add(store, wide.repeated(60), ErrorSeverity::error);
+    add(store, QStringLiteral("mixed ") + wide.repeated(20) + QStringLiteral(" and plain words ") + wide.repeated(20),
+        ErrorSeverity::error);
+    drainMicrotasks();
+    QCoreApplication::processEvents();
+    const int textCell = v.viewport()->width() - 20 - QVLogViewer::textCellInset;
+    const int cellRight = 10 + QVLogViewer::timeCellWidth + textCell;
+    const QImage img = v.viewport()->grab().toImage();
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        const QRect r = v.rowRect(row);
+        // All of the text is there: as many lines as its width needs.
+        const int lines = int(std::ceil(60 * width / textCell));
+        EXPECT_GE(r.height(), (lines - 1) * v.rowRect(0).height()) << lines;
+        int inkRight = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (const QColor p(img.pixel(x, y)); p.red() > 150 && p.green() < 120) inkRight = std::max(inkRight, x);
+        EXPECT_GT(inkRight, cellRight - 3 * width);
+        EXPECT_LE(inkRight, cellRight);
+    }
 }

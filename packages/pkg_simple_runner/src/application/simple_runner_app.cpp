@@ -17,6 +17,7 @@
 #include "pkg_state_management/src/uncaught_error.h"
 #include "pkg_themes/src/base/theme.h"
 #include "pkg_themes/src/models/qv_theme_model.h"
+#include "pkg_widgets/src/behaviors/qv_custom_scroll_behavior.h"
 
 #include <QApplication>
 #include <QFutureWatcher>
@@ -64,6 +65,8 @@ SimpleRunnerApp::SimpleRunnerApp(Options options, QWidget* parent)
             return brew.isPresent() && brew.hasOutdatedFormulae();
         };
     }
+    // Content can be dragged with the mouse too, everywhere in the program.
+    QVCustomScrollBehavior::install();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_navigator);

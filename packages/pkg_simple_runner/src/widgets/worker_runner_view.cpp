@@ -134,7 +134,9 @@ WorkerRunnerView::WorkerRunnerView(WorkerRunnerController& state) : QVStatefulWi
     m_log->setObjectName(QStringLiteral("workerRunnerLog"));
     // The frame paints the log's background with its rounded corners.
     m_log->setAutoFillBackground(false);
+    m_log->container()->setAutoFillBackground(false);
     m_log->viewport()->setAutoFillBackground(false);
+    m_log->container()->widget()->setAutoFillBackground(false);
     column->addWidget(m_log, 1);
 
     auto* bar = new QWidget(frame);
@@ -230,7 +232,11 @@ void WorkerRunnerView::refresh() {
     m_start->setVisible(m_busy->isNotBusy());
     m_start->setDisabled(busy || !m_valid->isValid());
 
-    m_log->setMaxItems(m_busy->isBusy() ? double(kBusyLimit) : QVLogViewer::all);
+    // While a job runs: the last records and plain scrolling; then the whole
+    // log, bouncing.
+    const bool running = m_busy->isBusy();
+    m_log->setMaxItems(running ? double(kBusyLimit) : QVLogViewer::all);
+    m_log->setPhysics(running ? std::nullopt : std::optional(QVScrollPhysics::bouncing));
 }
 
 void WorkerRunnerView::changeEvent(QEvent* event) {

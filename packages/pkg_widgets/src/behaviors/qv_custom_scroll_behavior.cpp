@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include "pkg_widgets/src/common/qv_scroll_container.h"
+
 std::vector<QVCustomScrollBehavior::PointerDeviceKind> QVCustomScrollBehavior::dragDevices() {
     return {PointerDeviceKind::touch, PointerDeviceKind::mouse, PointerDeviceKind::trackpad};
 }
@@ -56,7 +58,11 @@ bool QVCustomScrollBehavior::eventFilter(QObject* watched, QEvent* e) {
             const QPointF delta = pos - m_last;
             QScrollBar* v = m_area->verticalScrollBar();
             QScrollBar* h = m_area->horizontalScrollBar();
-            v->setValue(v->value() - int(delta.y()));
+            // A container moves by its physics.
+            if (auto* container = qobject_cast<QVScrollContainer*>(m_area.data()))
+                container->dragBy(int(delta.y()));
+            else
+                v->setValue(v->value() - int(delta.y()));
             h->setValue(h->value() - int(delta.x()));
             m_last = QPointF(m_last.x() + int(delta.x()), m_last.y() + int(delta.y()));
             return true;
@@ -65,6 +71,7 @@ bool QVCustomScrollBehavior::eventFilter(QObject* watched, QEvent* e) {
     }
     case QEvent::MouseButtonRelease:
         if (m_dragging && m_area) {
+            if (auto* container = qobject_cast<QVScrollContainer*>(m_area.data())) container->endDrag();
             m_area = nullptr;
             m_dragging = false;
             return true; // a drag is not a click

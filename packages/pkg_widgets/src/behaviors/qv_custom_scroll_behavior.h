@@ -3,7 +3,8 @@
 // as well as by touch and trackpad. install() watches the whole application;
 // a left-button drag that starts on the content of a scroll area (not on a
 // scrollbar or slider) scrolls it. Clicks still reach the content; a drag
-// that moved further than the platform's drag distance is not a click.
+// that moved further than the platform's drag distance is not a click. A
+// QVScrollContainer is moved by its physics (it may bounce).
 
 #include <QObject>
 #include <QPointF>

@@ -6,7 +6,9 @@
 #include <QEasingCurve>
 #include <QPainter>
 #include <QPainterPath>
+#include <QCoreApplication>
 #include <QScrollBar>
+#include <algorithm>
 #include <QToolButton>
 #include <QVariantAnimation>
 
@@ -69,6 +71,11 @@ QVScrollContainer::QVScrollContainer(QWidget* child, QWidget* parent) : QScrollA
         m_prompt->hide();
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &QVScrollContainer::onScrolled);
+
+    m_springBack = new QVariantAnimation(this);
+    m_springBack->setDuration(300);
+    m_springBack->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_springBack, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setOvershoot(v.toInt()); });
 }
 
 void QVScrollContainer::setChild(QWidget* child) {
@@ -76,9 +83,56 @@ void QVScrollContainer::setChild(QWidget* child) {
     if (child) setWidget(child);
 }
 
+void QVScrollContainer::setPhysics(std::optional<QVScrollPhysics> physics) {
+    if (physics == m_physics) return;
+    m_physics = physics;
+    if (!physics) {
+        m_springBack->stop();
+        setOvershoot(0);
+    }
+}
+
+void QVScrollContainer::dragBy(int dy) {
+    QScrollBar* bar = verticalScrollBar();
+    if (!m_physics) {
+        bar->setValue(bar->value() - dy);
+        return;
+    }
+    if (!m_dragging) {
+        m_dragging = true;
+        m_springBack->stop();
+        m_pulled = bar->value() - 2 * m_overshoot;
+    }
+    // Past an end the content moves half as far as the pointer.
+    m_pulled -= dy;
+    bar->setValue(std::clamp(m_pulled, bar->minimum(), bar->maximum()));
+    setOvershoot((bar->value() - m_pulled) / 2);
+}
+
+void QVScrollContainer::endDrag() {
+    m_dragging = false;
+    if (m_overshoot == 0) return;
+    m_springBack->stop();
+    m_springBack->setStartValue(m_overshoot);
+    m_springBack->setEndValue(0);
+    m_springBack->start();
+}
+
+void QVScrollContainer::setOvershoot(int overshoot) {
+    m_overshoot = overshoot;
+    if (QWidget* content = widget()) content->move(content->x(), -verticalScrollBar()->value() + overshoot);
+}
+
+void QVScrollContainer::relayoutNow() {
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
+}
+
 void QVScrollContainer::doScrollToBottom() { m_toBottom.request(); }
 
 bool QVScrollContainer::isScrollToTopShown() const { return m_promptShown; }
+
+QWidget* QVScrollContainer::scrollToTopPrompt() const { return m_prompt; }
 
 void QVScrollContainer::scrollToTop() {
     m_toTop->stop();
