@@ -31,6 +31,9 @@ void add(QVLogViewerStore& store, const QString& text, ErrorSeverity s = ErrorSe
     store.actions.add(QVLogInfo(text, bold, s));
 }
 
+// Wraps onto two lines in a viewer 600 wide: the long word cannot follow.
+const QString kTwoLines = QStringLiteral("record 121 ") + QString(40, QLatin1Char('x'));
+
 void addMany(QVLogViewerStore& store, int n, int from = 1) {
     for (int i = from; i < from + n; ++i) add(store, QStringLiteral("record %1").arg(i));
     drainMicrotasks();
@@ -161,7 +164,7 @@ TEST(QVLogViewer, ShowsTheLastRecordsOldestFirst) {
     // In three bursts, so the window fills and then slides between updates.
     addMany(store, 60);
     addMany(store, 60, 61);
-    add(store, "record 121\nsecond line");
+    add(store, kTwoLines);
     addMany(store, 129, 122);
     QCoreApplication::processEvents();
     QVLogViewerModel* m = v.logModel();
@@ -170,7 +173,7 @@ TEST(QVLogViewer, ShowsTheLastRecordsOldestFirst) {
     EXPECT_EQ(m->index(99).data().toString(), "record 250");
     EXPECT_EQ(m->index(0).data(QVLogViewerModel::IdRole), QVariant(store.at(150).id()));
     v.setMaxItems(130); // the two-line record now shows, a row of its own height
-    ASSERT_EQ(m->index(0).data().toString(), "record 121\nsecond line");
+    ASSERT_EQ(m->index(0).data().toString(), kTwoLines);
     EXPECT_EQ(v.rowRect(0).height(), 2 * v.rowRect(1).height());
     // Between jobs: the whole log.
     v.setMaxItems(QVLogViewer::all);
@@ -296,20 +299,33 @@ TEST(QVLogViewer, RemovingTheViewerCancelsThePendingScroll) {
     SUCCEED();
 }
 
-TEST(QVLogViewer, MultiLineRecordIsOneRowThreeLinesHigh) {
+// The log keeps each record on one line: a text that arrives with line
+// breaks is one row, wrapped like any other text, its time at the top.
+TEST(QVLogViewer, ARecordWithLineBreaksIsOneRowWithItsTimeAtTheTop) {
     QVLogViewerStore store;
     QVLogViewer v(&store);
     v.resize(800, 400);
     v.show();
     add(store, "one line");
-    add(store, "first\nsecond\nthird");
+    add(store, "first\nsecond\nthird " + QString(120, QLatin1Char('x')), ErrorSeverity::error);
     drainMicrotasks();
     QCoreApplication::processEvents();
     ASSERT_EQ(v.logModel()->rowCount(), 2);
-    const int one = v.rowRect(0).height();
-    const int three = v.rowRect(1).height();
-    EXPECT_GT(one, 0);
-    EXPECT_EQ(three, 3 * one);
+    EXPECT_EQ(v.logModel()->index(1).data().toString(), "first\\nsecond\\nthird " + QString(120, QLatin1Char('x')));
+    const QRect one = v.rowRect(0);
+    const QRect row = v.rowRect(1);
+    EXPECT_GT(one.height(), 0);
+    EXPECT_GT(row.height(), one.height());
+    // The time (red) only in the row's first line.
+    const QImage img = v.viewport()->grab().toImage();
+    auto redIn = [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < QVLogViewer::timeCellWidth; ++x)
+                if (const QColor p(img.pixel(x, y)); p.red() > 150 && p.green() < 120) return true;
+        return false;
+    };
+    EXPECT_TRUE(redIn(row.top(), row.top() + one.height()));
+    EXPECT_FALSE(redIn(row.top() + one.height(), row.bottom()));
 }
 
 TEST(QVLogViewer, LongTextWrapsAtWordsWithinTheTextCell) {
