@@ -486,6 +486,7 @@ TEST_F(RunnerFixture, TheViewFollowsTheBusyFlagTheTrailAndTheLanguage) {
     // Busy: the last 100 records, Start hidden and showing its busy label.
     EXPECT_EQ(view()->log()->maxItems(), 100.0);
     EXPECT_EQ(view()->log()->model()->rowCount(), 100);
+    EXPECT_EQ(view()->log()->container()->physics(), std::nullopt); // plain scrolling while it follows the job
     EXPECT_EQ(view()->startButton()->labelText(), QStringLiteral("Processing"));
     EXPECT_FALSE(view()->startButton()->isVisibleTo(view()));
     EXPECT_TRUE(view()->startButton()->disabled());
@@ -505,6 +506,7 @@ TEST_F(RunnerFixture, TheViewFollowsTheBusyFlagTheTrailAndTheLanguage) {
     // Idle again: the whole log, Start back with its idle label.
     EXPECT_EQ(view()->log()->maxItems(), QVLogViewer::all);
     EXPECT_GT(view()->log()->model()->rowCount(), 150);
+    EXPECT_EQ(view()->log()->container()->physics(), QVScrollPhysics::bouncing);
     EXPECT_EQ(view()->startButton()->labelText(), QStringLiteral("Start processing"));
     EXPECT_TRUE(view()->startButton()->isVisibleTo(view()));
     EXPECT_FALSE(view()->startButton()->disabled());
