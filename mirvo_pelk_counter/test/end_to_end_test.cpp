@@ -335,6 +335,44 @@ TEST_F(EndToEndTest, AFolderWithNothingToCountWritesTheThreeNotes) {
     EXPECT_EQ(log(), head() + job);
 }
 
+// Lists that count less than a person reads in them end the run with
+// warnings; a list whose name holds a line break stays one line of the log.
+TEST_F(EndToEndTest, ListsThatCountLessThanTheyShowEndWithWarnings) {
+    ProductionFolder f;
+    QDir(f.folder).removeRecursively();
+    f.add(QStringLiteral("lijsten/a 90x90.tsv"), "Winkel\tCampagne\tFolder\n1001\t1.250\t10\n1002\t5\tn.v.t.\n");
+    f.add(QStringLiteral("lijsten/b 130x78.tsv"), "winkel\tcampagne\tfolder\n1001\t3\t4\n");
+    f.add(QStringLiteral("lijsten/c\n90x90.tsv"), "Winkel\tCampagne\n1001\t2\n");
+    pickFolder(f.folder);
+    pressStart();
+    waitForEnd();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(f.logFile()); }, 60000));
+
+    const QStringList lines = log();
+    const auto has = [&](const QString& line) { return lines.contains(line); };
+    EXPECT_TRUE(has(QStringLiteral("  TSV file '%1', line 2, column \"Campagne\": \"1.250\" is not a whole number, "
+                                   "counted as 0")
+                        .arg(f.path(QStringLiteral("lijsten/a 90x90.tsv")))))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(has(QStringLiteral("  TSV file '%1' has no \"Campagne\" or \"Folder\" column, counted as 0")
+                        .arg(f.path(QStringLiteral("lijsten/b 130x78.tsv")))));
+    EXPECT_TRUE(has(QStringLiteral("  TSV c\\n90x90.tsv  \u2192  size=90x90  type=Wobbler  campagne=2  folder=0")));
+    EXPECT_EQ(lines.last(), QStringLiteral("Completed with warnings"));
+    // The counts stay as the rule has them.
+    EXPECT_TRUE(readAll(f.report()).contains("| Wobbler | 90x90 | 7 | 10 |  17 |")) << readAll(f.report()).toStdString();
+
+    // One line per record, each with its time, and times never run backwards.
+    const QStringList fileLines = QString::fromUtf8(readAll(f.logFile())).split(QLatin1Char('\n'));
+    const auto& records = runner()->controller().model()->store().fetchAll();
+    ASSERT_EQ(fileLines.size(), qsizetype(records.size()) + 1);
+    static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}  "));
+    for (qsizetype i = 0; i + 1 < fileLines.size(); ++i) {
+        EXPECT_TRUE(stamp.match(fileLines[i]).hasMatch()) << fileLines[i].toStdString();
+        if (i > 0) EXPECT_LE(fileLines[i - 1].left(23), fileLines[i].left(23));
+    }
+    program->shoot(QStringLiteral("end_to_end_list_warnings_en_light"));
+}
+
 // Abort requests reach the job only where it waits: while a list is read,
 // while pdfinfo runs and while the report is written. Each case holds the job at the step it
 // names (a list that is a pipe, a pdfinfo that waits for a file) until
