@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 QColor rgb8(int r, int g, int b, int a = 255) { return QColor(r, g, b, a); }
@@ -50,4 +52,39 @@ TEST(ColorExtension, ContrastGreyAndRoundTrip) {
     // Alpha beyond 8 bits keeps its low byte; colour channels are clamped.
     EXPECT_EQ(RgbExtension::toColor(RGB(256 + 10, 300, -5, 0)).alpha(), 10);
     EXPECT_EQ(RgbExtension::toColor(RGB(255, 300, -5, 0)).red(), 255);
+}
+
+TEST(ColorExtension, ContrastRatioFollowsTheAccessibilityFormula) {
+    EXPECT_NEAR(ColorExtension::contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(ColorExtension::contrastRatio(Qt::white, Qt::white), 1.0, 1e-9);
+    EXPECT_NEAR(ColorExtension::contrastRatio(QColor(0x76, 0x76, 0x76), Qt::white), 4.54, 0.01);
+    EXPECT_NEAR(ColorExtension::relativeLuminance(QColor(0xFF, 0xC1, 0x07)), 0.6, 0.01);
+}
+
+TEST(ColorExtension, LegibleOnKeepsTheHueAndReachesTheRatio) {
+    struct Case {
+        QColor text, background;
+    };
+    const Case cases[] = {
+        {QColor(0xFF, 0xC1, 0x07), Qt::white},             // amber on white: darker
+        {QColor(0x21, 0x96, 0xF3), Qt::white},             // blue 500 on white
+        {QColor(0x19, 0x87, 0x54), QColor(0x4A, 0x4A, 0x4A)}, // green on dark grey: lighter
+        {QColor(0xDC, 0x35, 0x45), QColor(0x4A, 0x4A, 0x4A)},
+        {Qt::white, QColor(0xB8, 0xCF, 0xE6)},             // white on a pale bar: a grey
+        {QColor(0xDC, 0xDC, 0xDC), Qt::white},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.name().toStdString() + " on " + c.background.name().toStdString());
+        ASSERT_LT(ColorExtension::contrastRatio(c.text, c.background), 4.5);
+        const QColor shade = ColorExtension::legibleOn(c.text, c.background);
+        const double ratio = ColorExtension::contrastRatio(shade, c.background);
+        EXPECT_GE(ratio, 4.5);
+        EXPECT_LT(ratio, 5.0) << "the nearest legible shade, not the extreme";
+        const int turn = std::abs(shade.hslHue() - c.text.hslHue());
+        if (c.text.hslSaturation() > 0) EXPECT_LE(std::min(turn, 360 - turn), 3);
+        else EXPECT_EQ(shade.hslSaturation(), 0);
+    }
+    // Already legible, or half transparent: unchanged, alpha kept.
+    EXPECT_EQ(ColorExtension::legibleOn(QColor(0x00, 0x5C, 0xB2), Qt::white), QColor(0x00, 0x5C, 0xB2));
+    EXPECT_EQ(ColorExtension::legibleOn(QColor(255, 193, 7, 128), Qt::white).alpha(), 128);
 }

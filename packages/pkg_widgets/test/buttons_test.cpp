@@ -210,6 +210,8 @@ TEST(QVFilledButton, DisabledDoesNotPressIsDimmedAndStillHints) {
     b->tooltip()->setTimerFactory(timers.factory());
     w.show(b);
     // Hover over the (blocked) button reaches the tooltip outside the layer.
+    // From elsewhere first: a move to where an earlier test left the pointer is no move.
+    QTest::mouseMove(kit_test::windowOf(b), QPoint(1, 1));
     QTest::mouseMove(kit_test::windowOf(b), kit_test::inWindow(b->button()));
     QCoreApplication::processEvents();
     timers.advance(500ms);
@@ -279,6 +281,7 @@ TEST(QVIconButton, HoverAndPressTintTheIconThemeColourWhenGivenNone) {
         EXPECT_EQ(themed->cursor().shape(), Qt::PointingHandCursor);
 
         QWindow* win = kit_test::windowOf(themed);
+        QTest::mouseMove(win, QPoint(1, 1));
         QTest::mouseMove(win, kit_test::inWindow(themed));
         QCoreApplication::processEvents();
         expectNear(ringPixel(themed), over(bg, base, 0.08));

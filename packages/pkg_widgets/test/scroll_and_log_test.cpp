@@ -3,6 +3,7 @@
 #include "pkg_state_management/src/one_shot_timer.h"
 #include "pkg_state_management/src/qv_microtask.h"
 #include "pkg_widgets/src/behaviors/qv_custom_scroll_behavior.h"
+#include "pkg_widgets/src/common/kit_theme.h"
 #include "pkg_widgets/src/common/qv_log_viewer.h"
 #include "pkg_widgets/src/common/qv_monospace_font.h"
 #include "pkg_widgets/src/common/qv_scroll_container.h"
@@ -357,7 +358,8 @@ TEST(QVLogViewer, ColoursBySeverityTimeAlwaysRedBoldFollowsTheRecord) {
     EXPECT_EQ(m->index(1).data(Qt::ForegroundRole).value<QColor>(), QColor(0xDC, 0x35, 0x45));
     EXPECT_EQ(m->index(2).data(Qt::ForegroundRole).value<QColor>(), QColor(0x21, 0x96, 0xF3));
     EXPECT_EQ(m->index(3).data(Qt::ForegroundRole).value<QColor>(), QColor(0x19, 0x87, 0x54));
-    // What is painted: the time in red at the row's left, the warning text in amber.
+    // What is painted: the time in red at the row's left, the warning text in
+    // amber, each in a shade legible on the log's background.
     v.resize(700, 200);
     v.show();
     QCoreApplication::processEvents();
@@ -371,8 +373,8 @@ TEST(QVLogViewer, ColoursBySeverityTimeAlwaysRedBoldFollowsTheRecord) {
         return false;
     };
     const QRect r0 = v.rowRect(0);
-    EXPECT_TRUE(rowHas(r0.top(), r0.bottom(), 0, 160, QColor(0xDC, 0x35, 0x45)));
-    EXPECT_TRUE(rowHas(r0.top(), r0.bottom(), 170, 260, QColor(0xFF, 0xC1, 0x07)));
+    EXPECT_TRUE(rowHas(r0.top(), r0.bottom(), 0, 160, KitTheme::legibleOnLog(&v, QColor(0xDC, 0x35, 0x45))));
+    EXPECT_TRUE(rowHas(r0.top(), r0.bottom(), 170, 260, KitTheme::legibleOnLog(&v, QColor(0xFF, 0xC1, 0x07))));
 }
 
 // Characters wider than the monospaced advance (CJK, or symbols drawn by a

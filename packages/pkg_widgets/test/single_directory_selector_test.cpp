@@ -2,6 +2,7 @@
 
 #include "pkg_core_ui/src/interfaces/i_application.h"
 #include "pkg_core_ui/src/utils/qv_directory_picker.h"
+#include "pkg_widgets/src/common/kit_theme.h"
 #include "pkg_state_management/src/qv_provider.h"
 #include "pkg_state_management/src/uncaught_error.h"
 
@@ -82,7 +83,8 @@ protected:
 TEST_F(SelectorTest, NothingStoredOpensAtTheWorkingFolder) {
     EXPECT_EQ(frame()->label(), QStringLiteral("Select the production folder"));
     EXPECT_EQ(text()->text(), QStringLiteral("Production folder"));
-    EXPECT_EQ(text()->style().color, QColor(0xDC, 0xDC, 0xDC));
+    // The pale grey of an unchosen folder, in a shade legible on the page.
+    EXPECT_EQ(text()->style().color, KitTheme::legibleOnPage(selector, QColor(0xDC, 0xDC, 0xDC)));
     EXPECT_FALSE(selector->frameTooltip()->hasHint());
     EXPECT_EQ(hintOf(selector->button()->tooltip()), QStringLiteral("Select the production folder"));
 

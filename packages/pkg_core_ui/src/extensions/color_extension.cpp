@@ -3,6 +3,7 @@
 #include "pkg_colors/src/color/colors.h"
 #include "pkg_core/src/extensions/double_extension.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -47,6 +48,39 @@ QColor fromText(const QString& text) {
     const std::uint64_t v = magnitude % (1u << 24);
     const int red = int((v >> 16) & 0xFF), green = int(v & 0xFF), blue = int((v >> 8) & 0xFF);
     return QColor::fromRgbF(float(red / 255.0), float(green / 255.0), float(blue / 255.0), 1.0f);
+}
+
+double relativeLuminance(const QColor& c) {
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const QColor rgb = c.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor legibleOn(const QColor& color, const QColor& background, double minimumRatio) {
+    if (contrastRatio(color, background) >= minimumRatio) return color;
+    const bool darker = contrastRatio(Qt::black, background) >= contrastRatio(Qt::white, background);
+    // p/255 of lightness, taken from the colour itself in as few shades as
+    // the amounts allow (each amount moves at most 100/255), so the hue does
+    // not drift with rounding.
+    auto shadeBy = [&](int p) {
+        QColor shade = color;
+        for (; p > 0; p -= 100) {
+            const int amount = int(std::lround(std::min(p, 100) * 2.55));
+            shade = darker ? darken(shade, amount) : lighten(shade, amount);
+        }
+        return shade;
+    };
+    QColor shade = color;
+    for (int p = 1; p <= 255; ++p) {
+        shade = shadeBy(p);
+        if (contrastRatio(shade, background) >= minimumRatio) break;
+    }
+    return shade;
 }
 
 } // namespace ColorExtension

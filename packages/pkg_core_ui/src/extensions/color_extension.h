@@ -18,6 +18,16 @@ QColor lighten(const QColor& color, int amount);
 // A stable opaque colour for a text, the same on every run and machine.
 QColor fromText(const QString& text);
 
+// The relative luminance of an sRGB colour (0 black .. 1 white), and the
+// contrast ratio of two colours (1 .. 21), as the web's accessibility
+// guidelines define them.
+double relativeLuminance(const QColor& color);
+double contrastRatio(const QColor& a, const QColor& b);
+// color, or the nearest shade of its hue (darker or lighter, whichever way
+// the background leaves more room) that reads at least minimumRatio on the
+// opaque background. Alpha is kept.
+QColor legibleOn(const QColor& color, const QColor& background, double minimumRatio = 4.5);
+
 } // namespace ColorExtension
 
 namespace RgbExtension {

@@ -2,6 +2,7 @@
 
 #include "pkg_icons/src/widgets/qv_icon.h"
 #include "pkg_themes/src/base/theme.h"
+#include "pkg_widgets/src/common/kit_theme.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -23,7 +24,15 @@ void BreadCrumbTrail::setItems(const QStringList& items) {
     update();
 }
 
-QColor BreadCrumbTrail::textColor() const { return Theme::of(this).colorScheme.onSecondary; }
+void BreadCrumbTrail::setBackdrop(std::function<QColor()> backdrop) {
+    m_backdrop = std::move(backdrop);
+    update();
+}
+
+QColor BreadCrumbTrail::textColor() const {
+    const QColor on = Theme::of(this).colorScheme.onSecondary;
+    return m_backdrop ? KitTheme::legible(on, m_backdrop()) : on;
+}
 
 int BreadCrumbTrail::chevronSize() const { return std::max(16, fontMetrics().height()); }
 

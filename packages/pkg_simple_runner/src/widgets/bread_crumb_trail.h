@@ -1,13 +1,15 @@
 #pragma once
 // The step trail: the labels of the steps so far in one row, separated by a
 // right chevron, wrapping onto further lines when the row is too narrow.
-// Text and chevrons in the theme's on-secondary colour; what does not fit is
+// Text and chevrons in the theme's on-secondary colour, in a legible shade of
+// it where the backdrop it is shown on is too close; what does not fit is
 // clipped. Painted from the theme at paint time, so a theme change shows at
 // the next repaint.
 
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class BreadCrumbTrail : public QWidget {
@@ -19,6 +21,8 @@ public:
     const QStringList& items() const { return m_items; }
     void setItems(const QStringList& items);
 
+    // The colour the trail is shown on, asked at paint time.
+    void setBackdrop(std::function<QColor()> backdrop);
     QColor textColor() const;
 
     bool hasHeightForWidth() const override { return true; }
@@ -39,4 +43,5 @@ private:
     int chevronSize() const;
 
     QStringList m_items;
+    std::function<QColor()> m_backdrop;
 };

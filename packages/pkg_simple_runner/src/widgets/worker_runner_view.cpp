@@ -11,6 +11,7 @@
 #include "pkg_state_management/src/read_context.h"
 #include "pkg_themes/src/base/theme.h"
 #include "pkg_widgets/src/buttons/qv_filled_button.h"
+#include "pkg_widgets/src/common/kit_theme.h"
 #include "pkg_widgets/src/common/qv_log_viewer.h"
 
 #include <QEvent>
@@ -43,8 +44,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         const ThemeData& theme = Theme::of(this);
         const QColor primary = theme.colorScheme.primary;
-        QColor barColour = primary;
-        barColour.setAlphaF(0.28f);
+        const QColor barColour = WorkerRunnerView::barColour(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF outer = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -119,6 +119,15 @@ void WorkerRunnerToast::setProgress(qreal t) {
     move(x, kTop + qRound((1 - t) * kRise));
 }
 
+QColor WorkerRunnerView::barColour(const QWidget* context) {
+    // The primary colour at alpha 0.28 over the page, as one opaque colour.
+    const QColor page = KitTheme::pageBackground(context);
+    const QColor primary = Theme::of(context).colorScheme.primary;
+    auto mix = [](float under, float over) { return under + (over - under) * 0.28f; };
+    return QColor::fromRgbF(mix(page.redF(), primary.redF()), mix(page.greenF(), primary.greenF()),
+                            mix(page.blueF(), primary.blueF()));
+}
+
 WorkerRunnerView::WorkerRunnerView(WorkerRunnerController& state) : QVStatefulWidgetView(state) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 20, 0, 20);
@@ -146,6 +155,7 @@ WorkerRunnerView::WorkerRunnerView(WorkerRunnerController& state) : QVStatefulWi
     row->setSpacing(20);
     m_trail = new BreadCrumbTrail(bar);
     m_trail->setObjectName(QStringLiteral("workerRunnerTrail"));
+    m_trail->setBackdrop([this] { return barColour(this); });
     row->addWidget(m_trail, 1, Qt::AlignVCenter);
     row->addStretch(0);
 

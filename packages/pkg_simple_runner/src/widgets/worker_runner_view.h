@@ -72,6 +72,8 @@ public:
     QVFilledButton* abortButton() const { return m_abort; }
     BreadCrumbTrail* trail() const { return m_trail; }
     QVLogViewer* log() const { return m_log; }
+    // The bottom bar's colour as shown: the primary colour at alpha 0.28 over the page.
+    static QColor barColour(const QWidget* context);
     // The toast on show, or null.
     WorkerRunnerToast* toast() const { return m_toast; }
 

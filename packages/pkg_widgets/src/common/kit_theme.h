@@ -20,6 +20,15 @@ QColor iconColor(const QWidget* context);
 QColor onSurfaceVariant(const QWidget* context);
 // True when the colour scheme's brightness is not light.
 bool isDark(const QWidget* context);
+// What the page is painted with (the scaffold background), and what the
+// live log is shown on (the dialog background, else the surface colour).
+QColor pageBackground(const QWidget* context);
+QColor logBackground(const QWidget* context);
+// color, or the nearest shade of its hue that reads at 4.5:1 on the
+// background (ColorExtension::legibleOn, remembered per pair).
+QColor legible(const QColor& color, const QColor& background);
+QColor legibleOnPage(const QWidget* context, const QColor& color);
+QColor legibleOnLog(const QWidget* context, const QColor& color);
 // App bar colours, for the scroll-to-top prompt.
 QColor appBarBackground(const QWidget* context);
 QColor appBarForeground(const QWidget* context);

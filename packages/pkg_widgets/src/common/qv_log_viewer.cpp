@@ -3,6 +3,7 @@
 #include "pkg_core/src/utils/logger.h"
 #include "pkg_core_ui/src/flux/qv_log_viewer_store.h"
 #include "pkg_state_management/src/qv_microtask.h"
+#include "pkg_widgets/src/common/kit_theme.h"
 #include "pkg_widgets/src/common/qv_monospace_font.h"
 
 #include <QElapsedTimer>
@@ -212,10 +213,10 @@ protected:
             const QVLogInfo& r = m_model->record(row);
             const int top = rowTop(row);
             p.setFont(f.normal);
-            p.setPen(kTimeColor);
+            p.setPen(KitTheme::legibleOnLog(this, kTimeColor));
             p.drawText(QPoint(m_padding, top + f.ascent), r.time());
             p.setFont(f.font(r.bold()));
-            p.setPen(severityColor(r.severity()));
+            p.setPen(KitTheme::legibleOnLog(this, severityColor(r.severity())));
             const int x = m_padding + QVLogViewer::timeCellWidth;
             const QString& text = r.text();
             if (f.plain(text)) {

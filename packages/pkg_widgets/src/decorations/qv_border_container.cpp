@@ -66,7 +66,7 @@ protected:
         p.restore();
         if (labelWidth > 0) {
             p.setFont(f);
-            p.setPen(d.labelColor);
+            p.setPen(KitTheme::legibleOnPage(this, d.labelColor));
             p.drawText(QPointF(labelLeft, fm.ascent()), m_label);
         }
     }

@@ -8,12 +8,14 @@
 #include "pkg_state_management/src/uncaught_error.h"
 
 #include "pkg_widgets/src/buttons/qv_filled_button.h"
+#include "pkg_widgets/src/common/kit_theme.h"
 #include "pkg_widgets/src/common/qv_disabled.h"
 #include "pkg_widgets/src/common/qv_text.h"
 #include "pkg_widgets/src/common/qv_tooltip.h"
 #include "pkg_widgets/src/decorations/qv_border_container.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -74,10 +76,16 @@ void QVSingleDirectorySelector::rebuild() {
     m_frame->setLabel(chosen ? m_label : m_hint);
     m_frame->setDisabled(m_disabled || m_selecting);
     QVTextStyle style;
-    if (!chosen) style.color = kUnchosenGrey;
+    // The pale grey of an unchosen folder, darkened where the page is too light for it.
+    if (!chosen) style.color = KitTheme::legibleOnPage(this, kUnchosenGrey);
     m_text->setStyle(style);
     m_text->setText(chosen ? m_folderName : m_label);
     m_layer->setDisabled(m_disabled);
+}
+
+void QVSingleDirectorySelector::changeEvent(QEvent* event) {
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && m_layer) rebuild();
+    SingleChildWidget::changeEvent(event);
 }
 
 QString QVSingleDirectorySelector::startingFolder(const QString& storedPath) {

@@ -50,6 +50,7 @@ public:
 
 protected:
     void didMount() override {}
+    void changeEvent(QEvent* event) override;
 
 private:
     void rebuild();
@@ -64,9 +65,9 @@ private:
     QString m_folderPath;
     bool m_selecting = false;
 
-    QVDisabled* m_layer;
-    QVBorderContainer* m_frame;
-    QVTooltip* m_tooltip;
-    QVText* m_text;
-    QVFilledButton* m_button;
+    QVDisabled* m_layer = nullptr;
+    QVBorderContainer* m_frame = nullptr;
+    QVTooltip* m_tooltip = nullptr;
+    QVText* m_text = nullptr;
+    QVFilledButton* m_button = nullptr;
 };
