@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 TEST(FileExtension, ResolvedPathFoldsDotsAndEmptyComponents) {
@@ -100,4 +101,49 @@ TEST(AtomicWrite, ReplacesWholeOrLeavesTheOldFile) {
     EXPECT_EQ(f.readAll(), QByteArray("second\n"));
     EXPECT_THROW(writeFileAtomically(dir.filePath(QStringLiteral("missing/report.md")), "x"), FileSystemException);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.md")});
+}
+
+// The report, the log and the form-state file lie in a folder others write
+// to: a link there must not redirect the write to a file of the user's.
+TEST(AtomicWrite, NeverWritesThroughALink) {
+    QTemporaryDir dir;
+    const QString mine = dir.filePath(QStringLiteral("mine.txt"));
+    {
+        QFile f(mine);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine\n");
+    }
+    for (const QString& target : {mine, dir.filePath(QStringLiteral("nowhere"))}) {
+        const QString link = dir.filePath(QStringLiteral("report.md"));
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(target, link));
+        try {
+            writeFileAtomically(link, "report\n");
+            ADD_FAILURE() << "written through a link to " << target.toStdString();
+        } catch (const FileSystemException& e) {
+            // One line naming the link and its target, without a stack to bury it.
+            EXPECT_EQ(e.message(), QStringLiteral("FileSystemException: Not written: it is a link to '%1', path = '%2'")
+                                       .arg(target, link));
+            EXPECT_TRUE(e.stackTrace().isEmpty());
+        }
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("nowhere"))));
+    }
+    QFile f(mine);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("mine\n"));
+    // Nothing left behind but the two names.
+    const auto all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System;
+    EXPECT_EQ(QDir(dir.path()).entryList(all).size(), 2);
+}
+
+TEST(AtomicWrite, AReplacedFileKeepsItsPermissions) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.md"));
+    writeFileAtomically(path, "one\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    writeFileAtomically(path, "two\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }

@@ -43,3 +43,6 @@ QString QVException::currentStackTrace(int skipFrames) {
 
 QVException::QVException(QString message)
     : m_message(std::move(message)), m_what(m_message.toStdString()), m_stackTrace(currentStackTrace(1)) {}
+
+QVException::QVException(QString message, WithoutStack)
+    : m_message(std::move(message)), m_what(m_message.toStdString()) {}

@@ -18,6 +18,12 @@ public:
     // The stack of the caller, in the same form.
     static QString currentStackTrace(int skipFrames = 0);
 
+protected:
+    struct WithoutStack {};
+    // For failures of the world outside (a file gone, no permission): their
+    // message says it all, and a stack would only bury it.
+    QVException(QString message, WithoutStack);
+
 private:
     QString m_message;
     std::string m_what;
