@@ -4,6 +4,7 @@
 // real pdfinfo, on PDFs written here.
 
 #include "job_harness.h"
+#include "mirvo_pelk_counter/src/process/mirvo_pelk_counter_worker.h"
 #include "program_fixture.h"
 #include "sample_pdf.h"
 
@@ -28,7 +29,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <future>
 #include <memory>
 
 namespace {
@@ -243,8 +250,13 @@ private:
 
 TEST_F(EndToEndTest, AFolderYieldsTheReportTheLiveLogAndTheLogFile) {
     ProductionFolder f;
+    // One list arrives after the folder was picked: the job counts it all the same.
+    const QString late = f.path(QStringLiteral("lijsten/wobbler 90x90.TSV"));
+    const QByteArray lateBytes = readAll(late);
+    ASSERT_TRUE(QFile::remove(late));
     pickFolder(f.folder);
     ASSERT_EQ(program->formState->file(), f.report());
+    writeFile(late, lateBytes);
     pressStart();
     waitForEnd();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(f.logFile()); }, 60000));
@@ -390,10 +402,15 @@ TEST_F(EndToEndTest, AbortDuringTheListsOrThePdfSteps) {
         setLanguage(c.dutch ? QStringLiteral("nl_NL") : QStringLiteral("en_US"));
         pickFolder(f.folder);
 
-        // The first list becomes a pipe that the job reads until Abort was pressed.
-        std::unique_ptr<Gate> list;
-        const QString listPath = f.path(QStringLiteral("lijsten/Schapkaart 130x78.tsv"));
-        const QByteArray listBytes = readAll(listPath);
+        // The job is held before its first list until Abort was pressed.
+        std::promise<void> mayRead;
+        const std::shared_ptr<void> release(nullptr, [&mayRead](void*) {
+            try {
+                mayRead.set_value();
+            } catch (const std::future_error&) {
+            }
+            onBackgroundWorker([] { detail::setBeforeListRead({}); });
+        });
         const QString gateFile = f.dir.filePath(QStringLiteral("pdfinfo-may-run"));
         if (c.duringPdfs) {
             const QString tools = f.dir.filePath(QStringLiteral("gated-tools"));
@@ -402,8 +419,9 @@ TEST_F(EndToEndTest, AbortDuringTheListsOrThePdfSteps) {
                             ToolLookup().plain(QStringLiteral("pdfinfo")).toUtf8() + "' \"$@\"\n");
             setWorkerToolFolders({tools});
         } else {
-            QFile::remove(listPath);
-            list = std::make_unique<Gate>(listPath);
+            onBackgroundWorker([held = mayRead.get_future().share()] {
+                detail::setBeforeListRead([held](const QString&) { held.wait(); });
+            });
         }
 
         pressStart();
@@ -412,7 +430,7 @@ TEST_F(EndToEndTest, AbortDuringTheListsOrThePdfSteps) {
         pressAbort();
         EXPECT_TRUE(view()->abortButton()->disabled());
         if (c.duringPdfs) writeFile(gateFile, "");
-        else list->open(listBytes);
+        else mayRead.set_value();
         waitForEnd();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(f.logFile()); }, 60000));
         if (c.duringPdfs) setWorkerToolFolders({});
@@ -470,6 +488,109 @@ TEST_F(EndToEndTest, AReportThatCannotBeWrittenLeavesTheEarlierOneIntact) {
     EXPECT_TRUE(program->startButton()->isVisible());
     EXPECT_TRUE(view()->abortButton()->isVisible());
     EXPECT_TRUE(view()->abortButton()->disabled());
+}
+
+// What the scan cannot count is named in the live log and the run ends with
+// warnings; links and extra names add nothing to the report.
+TEST_F(EndToEndTest, WhatTheScanLeavesOutIsNamedAndTheRunEndsWithWarnings) {
+    ProductionFolder f;
+    const QString pipe = f.dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pipe, f.path(QStringLiteral("lijsten/pijp 90x90.tsv"))));
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("Schapkaart 130x78.tsv"), f.path(QStringLiteral("lijsten/kopie 130x78.tsv"))));
+    // "été" in Latin-1: a name Qt cannot open.
+    const QByteArray latin1 = QFile::encodeName(f.path(QStringLiteral("lijsten/"))) + "\xE9t\xE9 90x90.tsv";
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "Campagne\n5\n", 11), 11);
+    ::close(fd);
+    const std::shared_ptr<void> cleanUp(nullptr, [&latin1](void*) { ::unlink(latin1.constData()); });
+
+    pickFolder(f.folder);
+    pressStart();
+    waitForEnd();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(f.logFile()); }, 60000));
+
+    EXPECT_EQ(readAll(f.report()), kReport);
+    const QStringList job = jobLines(f);
+    const QStringList scan{
+        QStringLiteral("  Not counted, name is not valid UTF-8: ") +
+            f.path(QStringLiteral("lijsten/\\xE9t\\xE9 90x90.tsv")),
+        QStringLiteral("  Counted once, same file as %1: %2")
+            .arg(f.path(QStringLiteral("lijsten/Schapkaart 130x78.tsv")),
+                 f.path(QStringLiteral("lijsten/kopie 130x78.tsv"))),
+        QStringLiteral("  Not counted, link to a named pipe: ") + f.path(QStringLiteral("lijsten/pijp 90x90.tsv"))};
+    const QStringList end{QStringLiteral("Report written to ") + f.report(), ".", "Ready (\u2026)", ".",
+                          "Completed with warnings"};
+    EXPECT_EQ(log(), head() + job.mid(0, 1) + scan + job.mid(1) + end);
+    const std::vector<QVLogInfo> warnings = runner()->controller().model()->store().warnings();
+    ASSERT_EQ(warnings.size(), 4u);
+    EXPECT_EQ(warnings[0].text(), scan[0]);
+    EXPECT_EQ(warnings[1].text(), scan[2]);
+    program->shoot(QStringLiteral("end_to_end_scan_warnings_en_light"));
+}
+
+// The report and the log file are never written through a link: the run
+// fails with one line naming the link and its target, and the target, a
+// file of the user's, stays as it was.
+TEST_F(EndToEndTest, AReportOrLogNameThatIsALinkIsNeverWrittenThrough) {
+    ProductionFolder f;
+    const QString mine = f.dir.filePath(QStringLiteral("mine.md"));
+    const QString myLog = f.dir.filePath(QStringLiteral("mine.log"));
+    writeFile(mine, "my own notes\n");
+    writeFile(myLog, "my own log\n");
+    ASSERT_TRUE(QFile::link(mine, f.report()));
+    ASSERT_TRUE(QFile::link(myLog, f.logFile()));
+
+    pickFolder(f.folder);
+    pressStart();
+    waitForEnd();
+    EXPECT_EQ(trail().last(), QStringLiteral("Error"));
+    const QString error =
+        QStringLiteral("FileSystemException: Not written: it is a link to '%1', path = '%2'").arg(mine, f.report());
+    const QStringList lines = log();
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.mid(lines.size() - 4), (QStringList{error, ".", "Error", kAbortedEn}));
+    EXPECT_EQ(readAll(mine), "my own notes\n");
+    EXPECT_EQ(readAll(myLog), "my own log\n");
+    EXPECT_TRUE(QFileInfo(f.report()).isSymLink());
+
+    // Without the report link the run writes both files as files of their own;
+    // a log link is taken away at the start, its target left alone.
+    ASSERT_TRUE(QFile::remove(f.report()));
+    QFile::remove(f.logFile());
+    ASSERT_TRUE(QFile::link(myLog, f.logFile()));
+    pressStart();
+    waitForEnd();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(f.logFile()); }, 60000));
+    EXPECT_EQ(readAll(f.report()), kReport);
+    EXPECT_FALSE(QFileInfo(f.logFile()).isSymLink());
+    EXPECT_EQ(readAll(mine), "my own notes\n");
+    EXPECT_EQ(readAll(myLog), "my own log\n");
+}
+
+// A list removed after the scan and before it is read: one clear line, no stack.
+TEST_F(EndToEndTest, AListRemovedBeforeItIsReadEndsTheRunWithOneLine) {
+    ProductionFolder f;
+    const QString second = f.path(QStringLiteral("lijsten/wobbler 90x90.TSV"));
+    onBackgroundWorker([second] {
+        detail::setBeforeListRead([second](const QString& file) {
+            if (file == second) QFile::remove(file);
+        });
+    });
+    const std::shared_ptr<void> reset(nullptr,
+                                      [](void*) { onBackgroundWorker([] { detail::setBeforeListRead({}); }); });
+    pickFolder(f.folder);
+    pressStart();
+    waitForEnd();
+    EXPECT_EQ(trail().last(), QStringLiteral("Error"));
+    const QStringList lines = log();
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.mid(lines.size() - 4),
+              (QStringList{QStringLiteral("FileSystemException: No such file or directory, path = '%1'").arg(second),
+                           ".", "Error", kAbortedEn}));
+    EXPECT_EQ(view()->toast(), nullptr);
 }
 
 // Closing the window while pdfinfo hangs (a file on a dead share) ends the

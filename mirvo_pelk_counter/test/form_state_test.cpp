@@ -46,18 +46,13 @@ TEST_F(FormStateTest, ValidOnceTheReportFileIsSetWhateverTheLists) {
     EXPECT_EQ(m_state->toJson().size(), 1u);
 }
 
-TEST_F(FormStateTest, ChoosingAFolderFillsTheFormNotifiesOnceAndEnablesStart) {
+TEST_F(FormStateTest, ChoosingAFolderNamesTheReportNotifiesOnceAndEnablesStart) {
     const QString folder = path(QStringLiteral("Week 3"));
-    QDir().mkpath(folder + QStringLiteral("/impo"));
-    write(QStringLiteral("Week 3/90x90.tsv"), "");
-    write(QStringLiteral("Week 3/impo/90x90.pdf"), "");
+    QDir().mkpath(folder);
     onProductionFolderChosen(m_form, *m_state, folder);
     EXPECT_EQ(m_notified, 1);
     EXPECT_TRUE(m_valid->isValid());
     EXPECT_EQ(m_state->file(), std::optional<QString>(folder + QStringLiteral("/Week 3.md")));
-    EXPECT_EQ(m_state->tsvFiles(), QStringList{folder + QStringLiteral("/90x90.tsv")});
-    EXPECT_EQ(m_state->impoFiles(), QStringList{folder + QStringLiteral("/impo/90x90.pdf")});
-    EXPECT_TRUE(m_state->offsetFiles().isEmpty());
 
     // The same folder again changes nothing; a folder that is gone clears the form.
     onProductionFolderChosen(m_form, *m_state, folder);
@@ -65,27 +60,21 @@ TEST_F(FormStateTest, ChoosingAFolderFillsTheFormNotifiesOnceAndEnablesStart) {
     onProductionFolderChosen(m_form, *m_state, path(QStringLiteral("gone")));
     EXPECT_EQ(m_notified, 2);
     EXPECT_FALSE(m_state->file());
-    EXPECT_TRUE(m_state->tsvFiles().isEmpty());
     EXPECT_FALSE(m_valid->isValid());
 }
 
-TEST_F(FormStateTest, TheJobGetsCopiesOfTheFormsInputsAndTheShellsChannel) {
+TEST_F(FormStateTest, TheJobGetsTheReportItsFolderToScanAndTheShellsChannel) {
     ReceivePort reply;
     const WorkerParameters base(reply.sendPort(), std::make_shared<SimpleRunnerTextNl>());
-    m_state->setFile(path(QStringLiteral("r.md")));
-    m_state->setTsvFiles({QStringLiteral("/a.tsv")});
-    m_state->setImpoFiles({QStringLiteral("/i.pdf")});
-    m_state->setOffsetFiles({QStringLiteral("/o.pdf")});
+    m_state->setFile(path(QStringLiteral("Week 3/Week 3.md")));
     const auto made = std::dynamic_pointer_cast<const MirvoPelkCounterWorkerParameters>(
         mirvo_pelk_counterWorkerParametersCallback(m_form, m_state, base));
     ASSERT_TRUE(made);
     EXPECT_EQ(made->sendPort, reply.sendPort());
     EXPECT_TRUE(made->text->isDutch());
-    EXPECT_EQ(made->file, path(QStringLiteral("r.md")));
-    m_state->setTsvFiles({});
-    EXPECT_EQ(made->tsvFiles, QStringList{QStringLiteral("/a.tsv")});
-    EXPECT_EQ(made->impoFiles, QStringList{QStringLiteral("/i.pdf")});
-    EXPECT_EQ(made->offsetFiles, QStringList{QStringLiteral("/o.pdf")});
+    EXPECT_EQ(made->file, path(QStringLiteral("Week 3/Week 3.md")));
+    EXPECT_EQ(made->productionFolder, path(QStringLiteral("Week 3")));
+    EXPECT_TRUE(made->tsvFiles.isEmpty() && made->impoFiles.isEmpty() && made->offsetFiles.isEmpty());
 }
 
 TEST_F(FormStateTest, AJobCannotStartWithoutAReportFileOrWithAnotherFormState) {

@@ -8,8 +8,8 @@
 
 class QWidget;
 
-// The reply channel and texts from base; the report file and the three lists
-// (copied) from the form state. Throws QVException when the form state is not
+// The reply channel and texts from base; the report file from the form state
+// and the production folder it lies in, which the job scans. Throws QVException when the form state is not
 // the counting program's or has no report file.
 std::shared_ptr<const WorkerParameters> mirvo_pelk_counterWorkerParametersCallback(
     QWidget* context, const std::shared_ptr<FormParametersProvider>& formState, const WorkerParameters& base);

@@ -1,12 +1,25 @@
 #include "mirvo_pelk_counter/src/callbacks/production_folder_scan.h"
 
 #include "mirvo_pelk_counter/src/providers/mirvo_pelk_counter_form_parameters_provider.h"
+#include "pkg_core/src/exceptions/file_system_exception.h"
+#include "pkg_core/src/extensions/string_extension.h"
 
+#include <QByteArrayView>
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <utility>
 
 bool productionPathLess(const QString& a, const QString& b) {
     const int folded = QString::compare(a, b, Qt::CaseInsensitive);
@@ -14,52 +27,247 @@ bool productionPathLess(const QString& a, const QString& b) {
     return a < b;
 }
 
-ProductionFolderInputs scanProductionFolder(const QString& folder) {
-    ProductionFolderInputs inputs;
+QString escapedPath(const QByteArray& path) {
+    QString out;
+    out.reserve(path.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(path.constData());
+    const qsizetype n = path.size();
+    qsizetype valid = 0; // start of the valid run not yet taken
+    auto takeValid = [&](qsizetype end) {
+        const QString text = QString::fromUtf8(path.constData() + valid, end - valid);
+        out += StringExtension::escapeControlCharacters(text);
+    };
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = s[i];
+        const int length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+        if (length > 0 && i + length <= n && QByteArrayView(s + i, length).isValidUtf8()) {
+            i += length;
+            continue;
+        }
+        takeValid(i);
+        out += QStringLiteral("\\x") + QString::number(c, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        valid = ++i;
+    }
+    takeValid(n);
+    return out;
+}
+
+namespace {
+
+enum class Kind { none, tsv, impo, offset };
+
+Kind kindOf(const QString& relative) {
+    if (relative.endsWith(QLatin1String(".tsv"), Qt::CaseInsensitive)) return Kind::tsv;
+    if (!relative.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) return Kind::none;
+    if (relative.contains(QLatin1String("offset"), Qt::CaseInsensitive)) return Kind::offset;
+    if (relative.contains(QLatin1String("impo"), Qt::CaseInsensitive)) return Kind::impo;
+    return Kind::none;
+}
+
+QString whatIs(mode_t mode) {
+    if (S_ISDIR(mode)) return QStringLiteral("folder");
+    if (S_ISFIFO(mode)) return QStringLiteral("named pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("device");
+    if (S_ISSOCK(mode)) return QStringLiteral("socket");
+    return QStringLiteral("special file");
+}
+
+QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+struct Found {
+    QString relative;
+    Kind kind;
+    bool link;
+    dev_t device;
+    ino_t inode;
+};
+
+struct PendingNote {
+    QString sortKey;
+    ScanNote note;
+};
+
+class Scan {
+public:
+    explicit Scan(const QString& folder)
+        : m_root(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())), m_rootBytes(QFile::encodeName(m_root)) {}
+
+    ProductionFolderInputs run() {
+        std::vector<QByteArray> folders{QByteArray()};
+        while (!folders.empty()) {
+            const QByteArray relative = std::move(folders.back());
+            folders.pop_back();
+            readFolder(relative, folders);
+        }
+        return collect();
+    }
+
+private:
+    QByteArray absolute(const QByteArray& relative) const {
+        return relative.isEmpty() ? m_rootBytes : m_rootBytes + '/' + relative;
+    }
+
+    void warn(const QByteArray& relative, const QString& reason) {
+        const QString text = QStringLiteral("  Not counted, %1: %2").arg(reason, escapedPath(absolute(relative)));
+        m_notes.push_back({escapedPath(relative), {true, text}});
+    }
+
+    void readFolder(const QByteArray& relative, std::vector<QByteArray>& folders) {
+        // Opened without following a link: a folder swapped for a link is not entered.
+        const int fd = ::open(absolute(relative).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+        if (!dir) {
+            const int error = errno;
+            if (fd >= 0) ::close(fd);
+            if (relative.isEmpty()) {
+                throw FileSystemException(QStringLiteral("Cannot read the production folder: ") + errorText(error),
+                                          m_root);
+            }
+            warn(relative, QStringLiteral("folder not readable (%1)").arg(errorText(error)));
+            return;
+        }
+        const int dirFd = ::dirfd(dir);
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(dir);
+            if (!entry) {
+                if (errno != 0) warn(relative, QStringLiteral("folder not read to the end (%1)").arg(errorText(errno)));
+                break;
+            }
+            const char* name = entry->d_name;
+            // Hidden entries, "." and ".." among them, are not looked at.
+            if (name[0] == '.') continue;
+            const QByteArray path = relative.isEmpty() ? QByteArray(name) : relative + '/' + name;
+            takeEntry(dirFd, name, entry->d_type, path, folders);
+        }
+        ::closedir(dir);
+    }
+
+    void takeEntry(int dirFd, const char* name, unsigned char type, const QByteArray& path,
+                   std::vector<QByteArray>& folders) {
+        const bool utf8 = QByteArrayView(path).isValidUtf8();
+        struct stat own {};
+        if (type == DT_UNKNOWN) {
+            if (::fstatat(dirFd, name, &own, AT_SYMLINK_NOFOLLOW) != 0) {
+                warn(path, QStringLiteral("not readable (%1)").arg(errorText(errno)));
+                return;
+            }
+            type = S_ISDIR(own.st_mode)   ? DT_DIR
+                   : S_ISLNK(own.st_mode) ? DT_LNK
+                   : S_ISREG(own.st_mode) ? DT_REG
+                                          : DT_UNKNOWN;
+        }
+        if (type == DT_DIR) {
+            if (utf8) folders.push_back(path);
+            else warn(path, QStringLiteral("folder name is not valid UTF-8"));
+            return;
+        }
+        // The ASCII tests of a name read the same in Latin-1 when it is not UTF-8.
+        const Kind kind = kindOf(utf8 ? QString::fromUtf8(path) : QString::fromLatin1(path));
+        const bool link = type == DT_LNK;
+        if (!link && kind == Kind::none) return;
+
+        struct stat target {};
+        if (::fstatat(dirFd, name, &target, 0) != 0) {
+            if (kind != Kind::none) {
+                warn(path, link ? QStringLiteral("broken link (%1)").arg(errorText(errno))
+                                : QStringLiteral("not readable (%1)").arg(errorText(errno)));
+            }
+            return;
+        }
+        // Files behind a link to a folder are not counted: say so, whatever its name.
+        if (link && S_ISDIR(target.st_mode)) {
+            warn(path, QStringLiteral("link to a folder, its files are not counted"));
+            return;
+        }
+        if (kind == Kind::none) return;
+        if (!S_ISREG(target.st_mode)) {
+            warn(path, (link ? QStringLiteral("link to a ") : QStringLiteral("a ")) + whatIs(target.st_mode));
+            return;
+        }
+        if (!utf8) {
+            warn(path, QStringLiteral("name is not valid UTF-8"));
+            return;
+        }
+        m_found.push_back({QString::fromUtf8(path), kind, link, target.st_dev, target.st_ino});
+    }
+
+    ProductionFolderInputs collect() {
+        std::stable_sort(m_found.begin(), m_found.end(),
+                         [](const Found& a, const Found& b) { return productionPathLess(a.relative, b.relative); });
+        // One name per file: the one that is not a link, else the first in order.
+        std::vector<const Found*> kept;
+        std::vector<const Found*> again;
+        std::map<std::pair<dev_t, ino_t>, size_t> byFile;
+        for (const Found& f : m_found) {
+            const auto [at, isNew] = byFile.try_emplace({f.device, f.inode}, kept.size());
+            if (isNew) {
+                kept.push_back(&f);
+                continue;
+            }
+            const Found*& same = kept[at->second];
+            if (same->link && !f.link) {
+                again.push_back(same);
+                same = &f;
+            } else {
+                again.push_back(&f);
+            }
+        }
+        const QDir root(m_root);
+        for (const Found* dropped : again) {
+            const Found* keeper = kept[byFile.at({dropped->device, dropped->inode})];
+            // A plain text is split into records at its line breaks: a name must not add any.
+            const QString text = QStringLiteral("  Counted once, same file as %1: %2")
+                                     .arg(StringExtension::escapeControlCharacters(root.filePath(keeper->relative)),
+                                          StringExtension::escapeControlCharacters(root.filePath(dropped->relative)));
+            m_notes.push_back({dropped->relative, {false, text}});
+        }
+        // A name that replaced a link stands where it sorts.
+        std::stable_sort(kept.begin(), kept.end(),
+                         [](const Found* a, const Found* b) { return productionPathLess(a->relative, b->relative); });
+
+        ProductionFolderInputs inputs;
+        inputs.file = productionReportFile(m_root);
+        for (const Found* f : kept) {
+            const QString path = root.filePath(f->relative);
+            switch (f->kind) {
+            case Kind::tsv: inputs.tsvFiles << path; break;
+            case Kind::impo: inputs.impoFiles << path; break;
+            case Kind::offset: inputs.offsetFiles << path; break;
+            case Kind::none: break;
+            }
+        }
+        std::stable_sort(m_notes.begin(), m_notes.end(), [](const PendingNote& a, const PendingNote& b) {
+            return productionPathLess(a.sortKey, b.sortKey);
+        });
+        for (PendingNote& n : m_notes) inputs.notes.push_back(std::move(n.note));
+        return inputs;
+    }
+
+    QString m_root;
+    QByteArray m_rootBytes;
+    std::vector<Found> m_found;
+    std::vector<PendingNote> m_notes;
+};
+
+} // namespace
+
+QString productionReportFile(const QString& folder) {
     const QFileInfo info(folder);
-    if (!info.isDir()) return inputs;
+    if (!info.isDir()) return {};
     const QDir root(info.absoluteFilePath());
     const QString name = QFileInfo(root.absolutePath()).fileName();
     // The file-system root has no name to give the report.
-    if (name.isEmpty()) return inputs;
-    inputs.file = root.filePath(name + QStringLiteral(".md"));
-
-    // Without QDir::Hidden neither hidden files nor hidden folders are listed,
-    // so the iterator never descends into them.
-    QStringList relative;
-    QDirIterator it(root.absolutePath(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) relative << root.relativeFilePath(it.next());
-    std::sort(relative.begin(), relative.end(), productionPathLess);
-
-    for (const QString& path : relative) {
-        const QString absolute = root.filePath(path);
-        if (path.endsWith(QLatin1String(".tsv"), Qt::CaseInsensitive)) {
-            inputs.tsvFiles << absolute;
-        } else if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-            if (path.contains(QLatin1String("offset"), Qt::CaseInsensitive)) {
-                inputs.offsetFiles << absolute;
-            } else if (path.contains(QLatin1String("impo"), Qt::CaseInsensitive)) {
-                inputs.impoFiles << absolute;
-            }
-        }
-    }
-    return inputs;
+    if (name.isEmpty()) return {};
+    return root.filePath(name + QStringLiteral(".md"));
 }
+
+ProductionFolderInputs scanProductionFolder(const QString& folder) { return Scan(folder).run(); }
 
 void onProductionFolderChosen(QWidget* context, MirvoPelkCounterFormParametersProvider& formState,
                               const QString& folder) {
-    ProductionFolderInputs inputs = scanProductionFolder(folder);
-    const std::optional<QString> file = inputs.file.isEmpty() ? std::nullopt : std::optional<QString>(inputs.file);
-    const bool listsChanged = formState.tsvFiles() != inputs.tsvFiles || formState.impoFiles() != inputs.impoFiles ||
-                              formState.offsetFiles() != inputs.offsetFiles;
-    formState.setTsvFiles(std::move(inputs.tsvFiles));
-    formState.setImpoFiles(std::move(inputs.impoFiles));
-    formState.setOffsetFiles(std::move(inputs.offsetFiles));
-    // One notification for the whole change.
-    if (formState.file() != file) {
-        formState.setFile(file);
-    } else if (listsChanged) {
-        formState.notifyListeners();
-    }
+    const QString report = productionReportFile(folder);
+    const std::optional<QString> file = report.isEmpty() ? std::nullopt : std::optional<QString>(report);
+    if (formState.file() != file) formState.setFile(file);
     formState.doValidate(context);
 }

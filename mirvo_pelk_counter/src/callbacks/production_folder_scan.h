@@ -1,37 +1,67 @@
 #pragma once
 // What a production folder holds for the counting job. The user picks one
-// folder; its TSV lists and impo and offset PDFs are found by name, and the
-// report is written into it, named after it.
+// folder; the report is written into it, named after it. Its TSV lists and
+// impo and offset PDFs are found by name when the job starts, so a run counts
+// what is there at that moment.
 
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class MirvoPelkCounterFormParametersProvider;
 class QWidget;
 
+// A file or folder the scan left out, with the reason, for the job's log.
+struct ScanNote {
+    // True when something that may hold quantities is not counted; false for
+    // a second name of a file that is counted once already.
+    bool warning = true;
+    QString text;
+
+    friend bool operator==(const ScanNote&, const ScanNote&) = default;
+};
+
 struct ProductionFolderInputs {
-    // "<folder>/<folder name>.md"; empty when the folder does not exist.
+    // productionReportFile of the folder.
     QString file;
     QStringList tsvFiles;
     QStringList impoFiles;
     QStringList offsetFiles;
+    // In the order of the paths they name.
+    std::vector<ScanNote> notes;
 
     friend bool operator==(const ProductionFolderInputs&, const ProductionFolderInputs&) = default;
 };
 
-// Scans the folder and its subfolders, skipping hidden files and folders and
-// not following links to folders. Files are taken in the order of their path
-// relative to the folder (case-insensitive, then exact), so runs repeat:
-// "*.tsv" (any case) are TSV lists; "*.pdf" whose relative path holds
-// "offset" (any case) are offset PDFs, other "*.pdf" whose relative path holds
-// "impo" (any case) are impo PDFs; all else is ignored. Paths are absolute.
+// "<folder>/<folder name>.md"; empty when the folder does not exist or is the
+// file-system root.
+QString productionReportFile(const QString& folder);
+
+// Scans the folder and its subfolders, skipping hidden files and folders.
+// Files are taken in the order of their path relative to the folder
+// (case-insensitive, then exact), so runs repeat: "*.tsv" (any case) are TSV
+// lists; "*.pdf" whose relative path holds "offset" (any case) are offset
+// PDFs, other "*.pdf" whose relative path holds "impo" (any case) are impo
+// PDFs; all else is ignored. Paths are absolute.
+// Only regular files are taken: a link counts when it ends at a regular file,
+// and a file reached by several names counts once (the name that is not a
+// link first, else the first in order). Everything that might hold lists but
+// cannot be taken (a link to a folder, a pipe or device by a list's name, a
+// folder that cannot be read, a name that is not UTF-8) gets a warning note.
+// Throws FileSystemException when the folder itself cannot be read.
 ProductionFolderInputs scanProductionFolder(const QString& folder);
 
 // The sort order of relative paths used by the scan.
 bool productionPathLess(const QString& a, const QString& b);
 
-// The form's callback for the chosen folder: scans it, puts the report file
-// and the lists into the form state, notifies its listeners and sets the
-// shared valid flag above context (valid once the report file is set).
+// A path of raw bytes as text: valid UTF-8 as it is (control characters
+// escaped as in the log), every other byte as "\xNN".
+QString escapedPath(const QByteArray& path);
+
+// The form's callback for the chosen folder: puts the report file into the
+// form state, notifies its listeners and sets the shared valid flag above
+// context (valid once the report file is set). The folder is scanned when
+// the job starts, not here.
 void onProductionFolderChosen(QWidget* context, MirvoPelkCounterFormParametersProvider& formState,
                               const QString& folder);

@@ -1,5 +1,6 @@
 #include "mirvo_pelk_counter/src/process/mirvo_pelk_counter_worker.h"
 
+#include "mirvo_pelk_counter/src/callbacks/production_folder_scan.h"
 #include "mirvo_pelk_counter/src/process/filename_utils.h"
 #include "mirvo_pelk_counter/src/process/parallel_pdf_counter.h"
 #include "mirvo_pelk_counter/src/process/report_writer.h"
@@ -16,7 +17,11 @@ constexpr int kSteps = 4;
 
 QString number(std::int64_t n) { return QString::number(qint64(n)); }
 
+thread_local std::function<void(const QString&)> beforeListRead;
+
 } // namespace
+
+void detail::setBeforeListRead(std::function<void(const QString& file)> hook) { beforeListRead = std::move(hook); }
 
 MirvoPelkCounterWorker::MirvoPelkCounterWorker(std::shared_ptr<const MirvoPelkCounterWorkerParameters> parameters)
     : m_parameters(std::move(parameters)) {}
@@ -35,10 +40,27 @@ void MirvoPelkCounterWorker::run() {
     });
     port.send(RegisterEvent{abortChannel.sendPort()});
 
+    m_tsvFiles = m_parameters->tsvFiles;
+    m_impoFiles = m_parameters->impoFiles;
+    m_offsetFiles = m_parameters->offsetFiles;
+    std::vector<ScanNote> notes;
+    // Scanned now, not when the folder was picked: lists added since count too.
+    if (!m_parameters->productionFolder.isEmpty()) {
+        ProductionFolderInputs found = scanProductionFolder(m_parameters->productionFolder);
+        m_tsvFiles = std::move(found.tsvFiles);
+        m_impoFiles = std::move(found.impoFiles);
+        m_offsetFiles = std::move(found.offsetFiles);
+        notes = std::move(found.notes);
+    }
+
     port.send(QStringLiteral("Worker started \u2014 TSV: %1, impo: %2, offset: %3")
-                  .arg(m_parameters->tsvFiles.size())
-                  .arg(m_parameters->impoFiles.size())
-                  .arg(m_parameters->offsetFiles.size()));
+                  .arg(m_tsvFiles.size())
+                  .arg(m_impoFiles.size())
+                  .arg(m_offsetFiles.size()));
+    for (const ScanNote& note : notes) {
+        if (note.warning) SendPortExtension::sendWarning(port, note.text);
+        else port.send(note.text);
+    }
 
     if (m_aborted) return;
     SendPortExtension::sendBreadCrumb(port, QStringLiteral("Step 1: parsing TSV files"));
@@ -48,12 +70,12 @@ void MirvoPelkCounterWorker::run() {
     if (m_aborted) return;
     SendPortExtension::sendBreadCrumb(port, QStringLiteral("Step 2: counting impo PDF pages"));
     SendPortExtension::sendProgress(port, 2, kSteps);
-    m_impoSheets = countSheets(m_parameters->impoFiles, QStringLiteral("impo"), true);
+    m_impoSheets = countSheets(m_impoFiles, QStringLiteral("impo"), true);
 
     if (m_aborted) return;
     SendPortExtension::sendBreadCrumb(port, QStringLiteral("Step 3: counting offset PDF pages"));
     SendPortExtension::sendProgress(port, 3, kSteps);
-    m_offsetSheets = countSheets(m_parameters->offsetFiles, QStringLiteral("offset"), false);
+    m_offsetSheets = countSheets(m_offsetFiles, QStringLiteral("offset"), false);
 
     if (m_aborted) return;
     SendPortExtension::sendBreadCrumb(port, QStringLiteral("Step 4: writing report"));
@@ -63,9 +85,10 @@ void MirvoPelkCounterWorker::run() {
 
 void MirvoPelkCounterWorker::countTsvFiles() {
     const SendPort& port = m_parameters->sendPort;
-    for (const QString& file : m_parameters->tsvFiles) {
+    for (const QString& file : m_tsvFiles) {
         const QString name = FileExtension::getName(file);
         const QString key = printFormatOf(name);
+        if (beforeListRead) beforeListRead(file);
         QStringList warnings;
         const TsvTotals totals = parseTsv(file, &warnings);
         // The job waits while a list is read: abort requests arrive here.

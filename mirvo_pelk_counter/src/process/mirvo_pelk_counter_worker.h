@@ -1,5 +1,6 @@
 #pragma once
-// One run of the counting job on the background worker: TSV totals, impo
+// One run of the counting job on the background worker: the production
+// folder's scan (when the parameters name one), TSV totals, impo
 // sheets, offset sheets, the report. Abort requests are taken only where the
 // job waits (while a TSV list is read, while pdfinfo runs, while the report
 // is written) and honoured between steps; one taken while pdfinfo runs ends
@@ -9,6 +10,9 @@
 #include "mirvo_pelk_counter/src/process/tsv_parser.h"
 #include "mirvo_pelk_counter/src/vo/mirvo_pelk_counter_worker_parameters.h"
 
+#include <QStringList>
+
+#include <functional>
 #include <memory>
 
 class MirvoPelkCounterWorker {
@@ -33,7 +37,17 @@ private:
 
     std::shared_ptr<const MirvoPelkCounterWorkerParameters> m_parameters;
     bool m_aborted = false;
+    // The parameters' lists, or what the production folder holds.
+    QStringList m_tsvFiles;
+    QStringList m_impoFiles;
+    QStringList m_offsetFiles;
     TsvTotalsByFormat m_tsvTotals;
     SheetCounts m_impoSheets;
     SheetCounts m_offsetSheets;
 };
+
+namespace detail {
+// For tests: called on this thread before each list is read, to hold a job
+// inside its first step.
+void setBeforeListRead(std::function<void(const QString& file)> hook);
+} // namespace detail
