@@ -529,6 +529,13 @@ TEST_F(EndToEndTest, WhatTheScanLeavesOutIsNamedAndTheRunEndsWithWarnings) {
     EXPECT_EQ(warnings[0].text(), scan[0]);
     EXPECT_EQ(warnings[1].text(), scan[2]);
     program->shoot(QStringLiteral("end_to_end_scan_warnings_en_light"));
+    const auto darkMode = program->read<QVDarkModeModel>();
+    setLanguage(QStringLiteral("nl_NL"));
+    if (darkMode->mode() != ThemeMode::dark) darkMode->toggleMode();
+    settle();
+    program->shoot(QStringLiteral("end_to_end_scan_warnings_nl_dark"));
+    darkMode->toggleMode();
+    settle();
 }
 
 // The report and the log file are never written through a link: the run
