@@ -7,3 +7,7 @@
 #include <functional>
 
 void exitAfterFirstPaint(std::function<bool(const QWidget*)> watched);
+
+// With a mark set, the line reads "painted" and the milliseconds from the
+// marked widget's first paint to the end of the watched one's.
+void markFirstPaint(std::function<bool(const QWidget*)> marked);

@@ -36,11 +36,18 @@ TEST(ProgramWindow, SplashThenRunnerPageThenLanguageAndDarkModeInPlace) {
     program.timers.advance(std::chrono::milliseconds(999));
     settle();
     EXPECT_EQ(program.app()->navigator()->currentRoute(), QStringLiteral("/empty"));
+    // The runner page is made while the splash stands, out of sight: the end
+    // of the splash second only has to show it.
+    QPointer<SimpleRunnerPage> made = program.window.findChild<SimpleRunnerPage*>();
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->isVisible());
     program.timers.advance(std::chrono::milliseconds(1));
     settle();
     ASSERT_EQ(program.app()->navigator()->currentRoute(), QStringLiteral("/runner"));
     auto* page = program.window.findChild<SimpleRunnerPage*>();
     ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page, made.data());
+    EXPECT_TRUE(page->isVisible());
 
     const auto locale = program.read<QVLocaleModel>();
     const auto darkMode = program.read<QVDarkModeModel>();

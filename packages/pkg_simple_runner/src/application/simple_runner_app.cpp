@@ -53,6 +53,35 @@ void runInBackground(std::function<R()> query, std::weak_ptr<bool> alive, QObjec
     }));
 }
 
+// Calls then from the event loop once watched has been painted for the first time.
+void afterFirstPaint(QWidget* watched, std::function<void()> then) {
+    class Watch : public QObject {
+    public:
+        Watch(QObject* parent, std::function<void()> then) : QObject(parent), m_then(std::move(then)) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && m_then) {
+                QTimer::singleShot(0, parent(), std::exchange(m_then, {}));
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> m_then;
+    };
+    watched->installEventFilter(new Watch(watched, std::move(then)));
+}
+
+// The runner page is made while the splash stands, so at the end of the
+// splash second it only has to be shown.
+PageBuilder runnerPageBuilder() {
+    return [](QWidget* routeContext) -> QWidget* {
+        const auto routes = ReadContext::read<RouteTable>(routeContext);
+        const PageBuilder builder = routeBuilder(*routes, QStringLiteral("/runner"));
+        return builder ? builder(routeContext) : nullptr;
+    };
+}
+
 } // namespace
 
 SimpleRunnerApp::SimpleRunnerApp(Options options, QWidget* parent)
@@ -92,6 +121,8 @@ void SimpleRunnerApp::initState() {
 
     // After the current build, when the navigator stands.
     QTimer::singleShot(0, this, [this] { runGuarded([this] { startTask(); }); });
+    if (QWidget* splash = m_navigator->currentPage())
+        afterFirstPaint(splash, [this] { runGuarded([this] { prepareRunnerPage(); }); });
 
     // The Homebrew hint, one second after start; the question runs meanwhile.
     auto answer = std::make_shared<std::optional<bool>>();
@@ -137,14 +168,16 @@ void SimpleRunnerApp::becomeReady() {
     emit readyChanged(true);
 }
 
+void SimpleRunnerApp::prepareRunnerPage() {
+    // A program that waits for its connector may never leave the splash.
+    if (m_ready || requiresSqlConnector(m_navigator)) return;
+    m_navigator->prepare(QStringLiteral("/runner"), runnerPageBuilder());
+}
+
 void SimpleRunnerApp::navigateTo(QWidget* context) {
     QVNavigator* navigator = QVNavigator::of(context);
     if (!navigator) return;
-    navigator->pushReplacement(QStringLiteral("/runner"), [](QWidget* routeContext) -> QWidget* {
-        const auto routes = ReadContext::read<RouteTable>(routeContext);
-        const PageBuilder builder = routeBuilder(*routes, QStringLiteral("/runner"));
-        return builder ? builder(routeContext) : nullptr;
-    });
+    navigator->pushReplacement(QStringLiteral("/runner"), runnerPageBuilder());
 }
 
 void SimpleRunnerApp::showAlert(const QString& text, std::chrono::milliseconds duration) {

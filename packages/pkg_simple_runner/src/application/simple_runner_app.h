@@ -62,6 +62,7 @@ private:
     void initState();
     void startTask();
     void becomeReady();
+    void prepareRunnerPage();
     void showAlert(const QString& text, std::chrono::milliseconds duration);
     void applyLook();
     void scheduleApplyLook();

@@ -20,12 +20,35 @@ QVNavigator::QVNavigator(QWidget* parent) : QWidget(parent), m_stack(new QStacke
 
 QVNavigator::~QVNavigator() = default;
 
-void QVNavigator::pushReplacement(const QString& routeName, const PageBuilder& builder) {
-    if (!builder) return;
+void QVNavigator::prepare(const QString& routeName, const PageBuilder& builder) {
+    if (!builder || m_prepared) return;
     QWidget* page = builder(this);
     if (!page) return;
+    m_stack->addWidget(page); // not current: hidden
+    page->setGeometry(contentsRect());
+    // Polish, layout and a first drawing (fonts, icons) happen now instead of
+    // when the page is shown.
+    page->grab();
+    m_prepared = page;
+    m_preparedRoute = routeName;
+}
+
+void QVNavigator::pushReplacement(const QString& routeName, const PageBuilder& builder) {
+    QWidget* page = nullptr;
+    if (hasPrepared(routeName)) {
+        page = m_prepared;
+    } else {
+        if (!builder) return;
+        page = builder(this);
+        if (!page) return;
+        m_stack->addWidget(page);
+    }
+    if (m_prepared && m_prepared != page) {
+        m_stack->removeWidget(m_prepared);
+        m_prepared->deleteLater();
+    }
+    m_prepared = nullptr;
     QPointer<QWidget> old = m_page;
-    m_stack->addWidget(page);
     m_stack->setCurrentWidget(page);
     m_page = page;
     m_route = routeName;

@@ -32,6 +32,10 @@ public:
     // Replaces the current page by the one builder makes; the old page goes
     // once the new one stands, so the history holds one route at a time.
     void pushReplacement(const QString& routeName, const PageBuilder& builder);
+    // Makes the page of routeName now, out of sight, laid out and drawn once,
+    // so that a later pushReplacement of that route only has to show it.
+    void prepare(const QString& routeName, const PageBuilder& builder);
+    bool hasPrepared(const QString& routeName) const { return m_prepared && m_preparedRoute == routeName; }
 
     QWidget* currentPage() const { return m_page; }
     const QString& currentRoute() const { return m_route; }
@@ -46,4 +50,6 @@ private:
     QStackedLayout* m_stack;
     QPointer<QWidget> m_page;
     QString m_route;
+    QPointer<QWidget> m_prepared;
+    QString m_preparedRoute;
 };
