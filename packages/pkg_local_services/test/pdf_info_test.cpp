@@ -156,6 +156,7 @@ TEST(PdfInfo, ReaderFedInPiecesMakesTheSameRecord) {
     const QString outputs[] = {
         QString::fromUtf8(kThreePages),
         QStringLiteral("Title:          \u00e9t\u00e9 \u20ac\nPages: 2\nPage 1 size: 10 x 20 pts   \nPage 2 MediaBox: 1 2 3 4\n"),
+        QStringLiteral("Pages: 1\nPage 1 MediaBox: -0.5 1e2 +3 0595.280\nPage 1 size: 1234567890.1234567 x 5. pts\n"),
         QStringLiteral("Page 1 size: 1 x 1 pts\nPages: 2\nPage 2 rot: 90\nPage 02 rot: 180\nPage 3 rot: 270\n\n"),
         QStringLiteral("  \n\tPages: 1\r\nPage 1 rot: 90\n"),
     };
@@ -172,7 +173,10 @@ TEST(PdfInfo, ReaderFedInPiecesMakesTheSameRecord) {
         }
     }
     EXPECT_EQ(PdfInfo(outputs[1]).pageSize, QList<PdfRect>{PdfRect()});
-    EXPECT_EQ(PdfInfo(outputs[2]).pageRotation, (QList<double>{0, 90}));
+    EXPECT_EQ(PdfInfo(outputs[3]).pageRotation, (QList<double>{0, 90}));
+    // Numbers in any form the reading takes.
+    EXPECT_EQ(PdfInfo(outputs[2]).mediaBox, QList<PdfRect>{PdfRect(-0.5, 100, 3, 595.28)});
+    EXPECT_EQ(PdfInfo(outputs[2]).pageSize, QList<PdfRect>{PdfRect(0, 0, 1234567890.1234567, 5)});
 }
 
 // A line without end (output that is not the tool's) is not held whole.

@@ -30,6 +30,8 @@ std::atomic<bool> terminated{false};
 
 // How long a wait lasts before it looks at the flags and the clock again.
 constexpr std::chrono::milliseconds kPollSlice{50};
+// Output beyond this marks a tool that keeps writing.
+constexpr qint64 kTalkative = 1024 * 1024;
 
 const QString& closingReason() {
     static const QString reason = QStringLiteral("Ended because the program is closing");
@@ -73,6 +75,12 @@ Pipe makePipe(const QString& program, const QStringList& arguments) {
     Pipe pipe;
     pipe.read = Fd(fds[0]);
     pipe.write = Fd(fds[1]);
+    // Ours never blocks: a read takes what is there, the poll waits.
+    ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+#ifdef F_SETPIPE_SZ
+    // A roomy pipe lets a talkative tool write on while we read (a refusal costs only speed).
+    ::fcntl(fds[1], F_SETPIPE_SZ, 1024 * 1024);
+#endif
     return pipe;
 }
 
@@ -180,22 +188,28 @@ ProcessResult run(const QString& program, const QStringList& arguments, const Pr
         return int(slice.count());
     };
 
-    std::vector<char> buffer(64 * 1024);
-    // Reads what one pipe holds; false once it is at its end.
+    std::vector<char> buffer(256 * 1024);
+    qint64 outputSize = 0;
+    // Reads what one pipe holds (a few reads at most, so the flags and the
+    // clock are looked at again soon); closes it at its end.
     const auto drain = [&](Fd& fd, bool isOutput) {
-        const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-        if (n <= 0) {
-            fd.reset();
-            return;
-        }
-        const QByteArrayView piece(buffer.data(), n);
-        if (!isOutput) {
-            errors.append(piece.first(std::min<qsizetype>(n, kStandardErrorLimit - errors.size())));
-        } else if (options.onOutput) {
-            options.onOutput(piece);
-        } else {
-            output.append(piece);
+        for (int reads = 0; reads < 16; ++reads) {
+            const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+            if (n <= 0) {
+                fd.reset();
+                return;
+            }
+            const QByteArrayView piece(buffer.data(), n);
+            if (isOutput) outputSize += n;
+            if (!isOutput) {
+                errors.append(piece.first(std::min<qsizetype>(n, kStandardErrorLimit - errors.size())));
+            } else if (options.onOutput) {
+                options.onOutput(piece);
+            } else {
+                output.append(piece);
+            }
         }
     };
 
@@ -213,6 +227,9 @@ ProcessResult run(const QString& program, const QStringList& arguments, const Pr
         for (nfds_t i = 0; ready > 0 && i < count; ++i) {
             if (fds[i].revents != 0) drain(*open[i], open[i] == &out.read);
         }
+        // A talkative tool (a PDF of many pages) writes a little at a time:
+        // letting the pipe fill between reads spares both sides a wake-up per write.
+        if (outputSize > kTalkative && out.read.open()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     // The pipes are shut (or the child killed); the child itself may linger.
     out.read.reset();

@@ -6,6 +6,7 @@
 #include "pkg_core/src/utils/logger.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -26,7 +27,37 @@ constexpr int kRotation = 0;
 constexpr int kSize = 1;
 constexpr int kFirstBox = 2;
 
+// As QChar::isSpace, quicker for ASCII (nearly every character here).
+inline bool isWhiteSpace(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x80 ? (u == u' ' || (u >= u'\t' && u <= u'\r')) : c.isSpace();
+}
+
 double numberOr0(QStringView text) {
+    // The tool's own form ("-12.34", at most 15 digits) directly: the whole
+    // digits divided by an exact power of ten round as the full reading does.
+    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (const QChar c : text.mid(negative ? 1 : 0)) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9' && count < 15) {
+            digits = digits * 10 + (u - u'0');
+            ++count;
+            if (decimals >= 0) ++decimals;
+        } else if (u == u'.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            count = -1;
+            break;
+        }
+    }
+    if (count > 0 && decimals != 0) {
+        const double value = double(digits) / kTens[std::max(decimals, 0)];
+        return negative ? -value : value;
+    }
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok ? value : 0.0;
@@ -102,28 +133,32 @@ PdfInfo::PdfInfo(const std::optional<QString>& data) {
 void PdfInfoReader::feed(QByteArrayView bytes) { feed(QStringView(QString(m_decoder.decode(bytes)))); }
 
 void PdfInfoReader::feed(QStringView text) {
-    for (const QChar c : text) take(c);
+    const QChar* p = text.data();
+    const QChar* const end = p + text.size();
+    while (p < end) {
+        if (isWhiteSpace(*p)) {
+            // Leading white space goes; a run is decided by what follows it.
+            if (m_started && m_run++ == 0) m_runFirst = *p;
+            ++p;
+            continue;
+        }
+        settleRun();
+        m_started = true;
+        const QChar* word = p;
+        while (p < end && !isWhiteSpace(*p)) ++p;
+        // Past the limit a line only keeps its mark (its length) and is dropped at its end.
+        if (m_line.size() <= kLongestLine) m_line.append(word, std::min<qsizetype>(p - word, kLongestLine + 1 - m_line.size()));
+    }
 }
 
-void PdfInfoReader::take(QChar c) {
-    if (c.isSpace()) {
-        // Leading white space goes; a run is decided by what follows it.
-        if (m_started && m_run++ == 0) m_runFirst = c;
-        return;
-    }
-    // Past the limit a line only keeps its mark (its length) and is dropped at its end.
-    const auto append = [this](QChar x) {
-        if (m_line.size() <= kLongestLine) m_line.append(x);
-    };
+void PdfInfoReader::settleRun() {
     if (m_run >= 2) {
-        append(QLatin1Char(' '));
+        if (m_line.size() <= kLongestLine) m_line.append(QLatin1Char(' '));
     } else if (m_run == 1) {
         if (m_runFirst == QLatin1Char('\n')) endLine();
-        else append(m_runFirst);
+        else if (m_line.size() <= kLongestLine) m_line.append(m_runFirst);
     }
     m_run = 0;
-    m_started = true;
-    append(c);
 }
 
 void PdfInfoReader::endLine() {
@@ -132,6 +167,8 @@ void PdfInfoReader::endLine() {
 }
 
 void PdfInfoReader::readLine(QStringView line) {
+    // Both prefixes start so; most lines of a large output are "Page " lines.
+    if (line.isEmpty() || line.front() != QLatin1Char('P')) return;
     if (line.startsWith(kPagesPrefix)) {
         // The last such line counts: the tool prints the document's own after
         // the file's texts (a Title may hold line breaks and forge one), and
@@ -156,8 +193,17 @@ void PdfInfoReader::readLine(QStringView line) {
     if (!plain || blank < 0 || page < 1 || page > std::min(m_pageCount, kLastPageAsked)) return;
     const QStringView what = rest.mid(blank + 1);
     int kind = 0;
-    while (kind < 7 && !what.startsWith(kKinds[kind])) ++kind;
-    if (kind == 7) return;
+    switch (what.isEmpty() ? u'\0' : what.front().unicode()) {
+    case u'r': kind = 0; break;
+    case u's': kind = 1; break;
+    case u'M': kind = 2; break;
+    case u'C': kind = 3; break;
+    case u'B': kind = 4; break;
+    case u'T': kind = 5; break;
+    case u'A': kind = 6; break;
+    default: return;
+    }
+    if (!what.startsWith(kKinds[kind])) return;
 
     const auto index = static_cast<size_t>(page - 1);
     if (m_taken.size() <= index) {

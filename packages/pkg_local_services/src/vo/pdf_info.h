@@ -49,7 +49,7 @@ public:
     PdfInfo finish();
 
 private:
-    void take(QChar c);
+    void settleRun();
     void endLine();
     void readLine(QStringView line);
 
