@@ -563,16 +563,20 @@ TEST_F(EndToEndTest, AReportOrLogNameThatIsALinkIsNeverWrittenThrough) {
     EXPECT_EQ(readAll(myLog), "my own log\n");
     EXPECT_TRUE(QFileInfo(f.report()).isSymLink());
 
-    // Without the report link the run writes both files as files of their own;
-    // a log link is taken away at the start, its target left alone.
+    // Without the report link the run writes the report; the log link and its
+    // target stay as they are, and the live log says why there is no log file.
     ASSERT_TRUE(QFile::remove(f.report()));
-    QFile::remove(f.logFile());
-    ASSERT_TRUE(QFile::link(myLog, f.logFile()));
     pressStart();
     waitForEnd();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(f.logFile()); }, 60000));
     EXPECT_EQ(readAll(f.report()), kReport);
-    EXPECT_FALSE(QFileInfo(f.logFile()).isSymLink());
+    const QString logError =
+        QStringLiteral("FileSystemException: Not written: it is a link to '%1', path = '%2'").arg(myLog, f.logFile());
+    const QStringList again = log();
+    EXPECT_EQ(again.count(logError), 1) << again.join(u'\n').toStdString();
+    EXPECT_TRUE(again.contains(QStringLiteral("Report written to ") + f.report()));
+    EXPECT_EQ(again.last(), QStringLiteral("Completed with errors"));
+    settle();
+    EXPECT_TRUE(QFileInfo(f.logFile()).isSymLink());
     EXPECT_EQ(readAll(mine), "my own notes\n");
     EXPECT_EQ(readAll(myLog), "my own log\n");
 }

@@ -30,14 +30,19 @@ struct TemporaryFile {
 
 } // namespace
 
-void writeFileAtomically(const QString& path, QByteArrayView data) {
-    const QByteArray target = QFile::encodeName(path);
+void refuseLink(const QString& path) {
     struct stat existing {};
-    const bool exists = ::lstat(target.constData(), &existing) == 0;
-    if (exists && S_ISLNK(existing.st_mode)) {
+    if (::lstat(QFile::encodeName(path).constData(), &existing) == 0 && S_ISLNK(existing.st_mode)) {
         throw FileSystemException(
             QStringLiteral("Not written: it is a link to '%1'").arg(QFileInfo(path).symLinkTarget()), path);
     }
+}
+
+void writeFileAtomically(const QString& path, QByteArrayView data) {
+    refuseLink(path);
+    const QByteArray target = QFile::encodeName(path);
+    struct stat existing {};
+    const bool exists = ::lstat(target.constData(), &existing) == 0;
 
     // Created new (O_EXCL), so nothing placed there beforehand is written to;
     // the rename replaces the name itself and follows no link.

@@ -9,3 +9,7 @@
 // link and its target, and the target is not touched. Throws
 // FileSystemException on failure; path is then left as it was.
 void writeFileAtomically(const QString& path, QByteArrayView data);
+
+// Throws the FileSystemException writeFileAtomically gives when path is a
+// link (naming the link and its target); does nothing otherwise.
+void refuseLink(const QString& path);

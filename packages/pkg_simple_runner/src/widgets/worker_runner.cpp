@@ -1,6 +1,8 @@
 #include "pkg_simple_runner/src/widgets/worker_runner.h"
 
+#include "pkg_core/src/exceptions/file_system_exception.h"
 #include "pkg_core/src/extensions/file_extension.h"
+#include "pkg_core/src/utils/atomic_write.h"
 #include "pkg_core/src/vo/qv_build_version.h"
 #include "pkg_simple_runner/src/events/background_worker.h"
 #include "pkg_simple_runner/src/events/busy_event.h"
@@ -42,6 +44,7 @@ struct WorkerRunnerController::Run {
     std::unique_ptr<OneShotTimer> closeTimer;
     QElapsedTimer stopwatch;
     bool ended = false;
+    bool logRefused = false;
 };
 
 WorkerRunnerController::WorkerRunnerController(WorkerRunner& widget, TimerFactory timers)
@@ -121,9 +124,19 @@ void WorkerRunnerController::ON_Process(const std::shared_ptr<FormParametersProv
         const std::shared_ptr<const WorkerParameters> parameters =
             worker->parametersCallback ? worker->parametersCallback(&m_widget, formState, base)
                                        : std::make_shared<const WorkerParameters>(base);
+        // A link by the log's name is neither removed nor written through:
+        // the run goes on and says so, and writes no log file.
+        std::optional<QString> logRefused;
         if (formState->file()) {
-            FileExtension::deleteSyncIfExists(FileExtension::changeExtension(*formState->file(), QStringLiteral("log")));
+            const QString log = FileExtension::changeExtension(*formState->file(), QStringLiteral("log"));
+            try {
+                refuseLink(log);
+            } catch (const FileSystemException&) {
+                logRefused = errorText(std::current_exception());
+            }
+            if (!logRefused) FileExtension::deleteSyncIfExists(log);
         }
+        run->logRefused = logRefused.has_value();
         m_bus->fire(BusyEvent{});
         m_bus->fire(ClearEvent{});
         reply.send(m_model->logHeader());
@@ -132,6 +145,7 @@ void WorkerRunnerController::ON_Process(const std::shared_ptr<FormParametersProv
         reply.send(QStringLiteral("Start"));
         reply.send(kDot);
         if (guiWriteFailure) sendError(reply, *guiWriteFailure);
+        if (logRefused) sendError(reply, *logRefused);
         run->stopwatch.start();
         std::weak_ptr<Run> weakRun = run;
         run->job = BackgroundWorker::run([callback = worker->workerCallback, parameters] { callback(parameters); },
@@ -170,7 +184,7 @@ void WorkerRunnerController::onCompleted(const std::shared_ptr<Run>& run) {
     }
     if (hasErrors) sendError(reply, text.completedWithErrors(), true);
     else if (hasWarnings) sendWarning(reply, text.completedWithWarnings());
-    if (run->formState->file()) {
+    if (run->formState->file() && !run->logRefused) {
         reply.send(WorkerMessage(
             std::any(WriteLogFile{FileExtension::changeExtension(*run->formState->file(), QStringLiteral("log"))})));
     }
