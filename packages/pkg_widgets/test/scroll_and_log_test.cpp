@@ -40,6 +40,15 @@ void addMany(QVLogViewerStore& store, int n, int from = 1) {
     drainMicrotasks();
 }
 
+// The view at its end: the bar at its maximum, the last row whole in sight.
+void expectShowsItsEnd(QVLogViewer& v) {
+    QScrollBar* bar = v.verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const QRect last = v.rowRect(v.logModel()->rowCount() - 1);
+    EXPECT_LE(last.bottom(), v.viewport()->height());
+    EXPECT_GT(last.top(), 0);
+}
+
 } // namespace
 
 TEST(QVScrollContainer, EveryRequestJumpsToTheEndOfItsOwnMoment) {
@@ -275,15 +284,58 @@ TEST(QVLogViewer, AtTheEndStaysAtTheEndElseKeepsItsRecord) {
         case Change::addWhileIdle: addMany(store, 5, 251); break;
         }
         if (c.atEnd) {
-            EXPECT_EQ(bar->value(), bar->maximum());
-            const QRect last = v.rowRect(m->rowCount() - 1);
+            expectShowsItsEnd(v);
             EXPECT_EQ(m->record(m->rowCount() - 1).text(), store.at(store.rowCount() - 1).text());
-            EXPECT_LE(last.bottom(), v.viewport()->height());
-            EXPECT_GT(last.top(), 0);
         } else {
             EXPECT_EQ(v.rowRect(179 - m->firstShown()).top(), y180);
             EXPECT_EQ(y180, -5);
         }
+    }
+}
+
+// The same when the rows stay and the view changes: a finished log whose
+// window grows a bar or narrows (its rows wrap onto more lines) still shows
+// its last record; one scrolled up keeps the record at its top.
+TEST(QVLogViewer, AtTheEndStaysAtTheEndWhenTheViewChangesSize) {
+    struct Case {
+        const char* name;
+        bool atEnd;
+        QSize to;
+    };
+    const Case cases[] = {
+        {"end, lower", true, {600, 150}},
+        {"end, narrower", true, {450, 300}},
+        {"end, wider", true, {800, 300}},
+        {"scrolled up, lower", false, {600, 150}},
+        {"scrolled up, narrower", false, {450, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVLogViewerStore store;
+        QVLogViewer v(&store);
+        v.resize(600, 300);
+        v.show();
+        // One line each at 600 wide, two at 450.
+        for (int i = 1; i <= 250; ++i) add(store, QStringLiteral("record %1 of a job that wrote a longer line").arg(i));
+        drainMicrotasks();
+        QCoreApplication::processEvents();
+        QScrollBar* bar = v.verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        ASSERT_EQ(bar->value(), bar->maximum());
+        const int oneLine = v.rowRect(0).height();
+        ASSERT_EQ(v.rowRect(179).height(), oneLine);
+        if (!c.atEnd) {
+            // Record 180 at the top, 5 px of it above the view.
+            bar->setValue(v.rowRect(179).top() - v.rowRect(0).top() + 10 + 5);
+            ASSERT_EQ(v.rowRect(179).top(), -5);
+        }
+        v.resize(c.to);
+        QCoreApplication::processEvents();
+        if (c.to.width() < 600) ASSERT_EQ(v.rowRect(179).height(), 2 * oneLine);
+        if (c.atEnd)
+            expectShowsItsEnd(v);
+        else
+            EXPECT_EQ(v.rowRect(179).top(), -5);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -393,6 +394,8 @@ QVLogViewer::QVLogViewer(QVLogViewerStore* store, double maxItems, int padding, 
     layout->addWidget(m_container);
     setFocusPolicy(Qt::NoFocus);
     m_container->setFocusPolicy(Qt::NoFocus);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &QVLogViewer::scrolled);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &QVLogViewer::keepPlace);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &QVLogViewer::rowsChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, &QVLogViewer::rowsChanged);
     connect(m_model, &QAbstractItemModel::layoutChanged, this, &QVLogViewer::rowsChanged);
@@ -416,23 +419,37 @@ void QVLogViewer::setMaxItems(double maxItems) { m_model->setMaxItems(maxItems);
 // The rows changed (added, the window slid or switched, cleared): lay them
 // out now and keep the view where the user left it, by record, not by offset.
 void QVLogViewer::rowsChanged() {
-    QScrollBar* bar = verticalScrollBar();
-    const int value = bar->value();
-    const bool atEnd = value >= bar->maximum();
-    std::optional<std::pair<int, int>> anchor; // store index of the top row, offset into it
-    if (!atEnd && m_rows->laidOutAt(m_rows->width()) && m_rows->count() > 0) {
-        const int row = m_rows->rowAt(value);
-        anchor = {m_rows->firstIndex() + row, value - m_rows->rowTop(row)};
-    }
     m_rows->sync(m_rows->width());
     m_container->relayoutNow();
-    if (atEnd) {
-        bar->setValue(bar->maximum());
-    } else if (anchor && m_model->rowCount() > 0) {
-        const int row = anchor->first - m_rows->firstIndex();
-        if (row >= 0 && row < m_rows->count()) bar->setValue(m_rows->rowTop(row) + anchor->second);
-    }
+    keepPlace();
     m_rows->update();
+}
+
+// A scroll (by the user, a jump or the prompt) sets where the view stays.
+void QVLogViewer::scrolled(int value) {
+    if (m_placing) return;
+    m_atEnd = value >= verticalScrollBar()->maximum();
+    m_anchor.reset();
+    if (!m_atEnd && m_rows->laidOutAt(m_rows->width()) && m_rows->count() > 0) {
+        const int row = m_rows->rowAt(value);
+        m_anchor = {m_rows->firstIndex() + row, value - m_rows->rowTop(row)};
+    }
+}
+
+// Called whenever the rows or the scroll range change: the range also grows
+// without new rows (a lower view, rows wrapped onto more lines when it
+// narrows), and a bare scroll bar would keep the offset, not the end.
+void QVLogViewer::keepPlace() {
+    QScrollBar* bar = verticalScrollBar();
+    int value = bar->maximum();
+    if (!m_atEnd) {
+        const int row = m_anchor ? m_anchor->first - m_rows->firstIndex() : -1;
+        // The record is gone (cleared, slid out): the view stays where the bar puts it.
+        if (row < 0 || row >= m_rows->count()) return;
+        value = m_rows->rowTop(row) + std::min(m_anchor->second, m_rows->rowHeight(row) - 1);
+    }
+    const QScopedValueRollback placing(m_placing, true);
+    bar->setValue(value);
 }
 
 void QVLogViewer::setTimerFactory(TimerFactory timers, Clock now) {

@@ -8,8 +8,9 @@
 //   trailing debounce, then the container's 50 ms jump: a burst of records
 //   costs one scroll, about 200 ms after its last record.
 // - maxItems infinite (between jobs): the whole log; adding never scrolls.
-// - Whatever the rows change to, a view that was at the end stays at the
-//   end, and one scrolled up keeps the same record where it was.
+// - Whatever the rows or the view's size change to, a view that was left at
+//   the end stays at the end, and one scrolled up keeps the same record where
+//   it was.
 //
 // One list model over the store, never a widget per record: the rows widget
 // paints only what is exposed and keeps the height of each row.
@@ -101,6 +102,8 @@ private:
     void scrollToBottomSoon();
     void debounceEnded();
     void rowsChanged();
+    void scrolled(int value);
+    void keepPlace();
 
     QVLogViewerModel* m_model;
     QVScrollContainer* m_container;
@@ -111,4 +114,9 @@ private:
     // One timer per quiet period: a record within it only moves its end.
     std::unique_ptr<OneShotTimer> m_debounce;
     std::chrono::milliseconds m_lastRequest{0};
+    // Where the view was last scrolled to: the end, or a record (store index)
+    // and how far into it the view's top is.
+    bool m_atEnd = true;
+    std::optional<std::pair<int, int>> m_anchor;
+    bool m_placing = false;
 };
