@@ -14,6 +14,7 @@
 #include "pkg_simple_runner/src/application/simple_runner_app.h"
 #include "pkg_state_management/src/read_context.h"
 #include "pkg_state_management/src/uncaught_error.h"
+#include "pkg_themes/src/base/theme.h"
 #include "pkg_widgets/src/application/qv_failed_application.h"
 #include "pkg_widgets/src/common/qv_licenses.h"
 
@@ -127,6 +128,7 @@ void SimpleRunnerStartup::buildApplication(SimpleRunnerWindow& window, const Sim
     try {
         checkDeploymentSettings();
         LocalServices::require(settings.localServices);
+        Theme::prepareApplication();
         auto* app = new SimpleRunnerApp({.title = settings.title,
                                          .localizationsDelegates = settings.localizationsDelegates,
                                          .timers = settings.timers,

@@ -20,14 +20,6 @@ SharedTheme storedOn(const QWidget* w) {
     return v.canConvert<SharedTheme>() ? v.value<SharedTheme>() : nullptr;
 }
 
-// Palettes reach every widget below a themed root only while no style sheet
-// is in force, so the look comes from the palette and a style drawing from
-// the theme.
-void prepareApplication() {
-    if (!qApp || qobject_cast<ThemeStyle*>(QApplication::style())) return;
-    QApplication::setStyle(new ThemeStyle);
-}
-
 } // namespace
 
 namespace Theme {
@@ -51,6 +43,14 @@ const ThemeData& of(const QWidget* context) {
     if (const SharedTheme theme = maybeOf(context)) return *theme;
     static const ThemeData fallback = ThemeData::light();
     return fallback;
+}
+
+// Palettes reach every widget below a themed root only while no style sheet
+// is in force, so the look comes from the palette and a style drawing from
+// the theme.
+void prepareApplication() {
+    if (!qApp || qobject_cast<ThemeStyle*>(QApplication::style())) return;
+    QApplication::setStyle(new ThemeStyle);
 }
 
 void apply(QWidget* root, SharedTheme theme) {

@@ -34,6 +34,9 @@ const QWidget* themedAncestor(const QWidget* context);
 // the tooltip text size. Installs ThemeStyle as the application's style when
 // it is not yet. A null root or theme is ignored.
 void apply(QWidget* root, std::shared_ptr<const ThemeData> theme);
+// Installs the application style that draws from the theme (apply does so
+// too); called before the widgets are made, it spares re-polishing them.
+void prepareApplication();
 
 // The palette apply sets.
 QPalette paletteOf(const ThemeData& theme);
