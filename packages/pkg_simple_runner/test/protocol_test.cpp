@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <optional>
 #include <stdexcept>
 
@@ -198,6 +201,39 @@ TEST(BackgroundWorker, RunsJobsOnOneLastingThreadAndReportsTheirEnd) {
     EXPECT_NE(first, QThread::currentThread());
     EXPECT_EQ(first, second);
     EXPECT_TRUE(job1->hasEnded());
+}
+
+// The worker is stopped (the program ends) while a job runs; the job asks
+// whether it runs on the worker. The stop waits for the job, and the job
+// gets its answer: neither waits for the other.
+TEST(BackgroundWorker, AJobAskingWhereItRunsWhileTheWorkerStopsGetsItsAnswer) {
+    std::atomic<bool> started{false};
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> onWorker{false};
+    auto job = BackgroundWorker::run(
+        [&] {
+            started = true;
+            while (!stopping) std::this_thread::yield();
+            // Let the stop begin its wait for this job.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            onWorker = BackgroundWorker::isWorkerThread();
+        },
+        {});
+    ASSERT_TRUE(spinUntil([&] { return started.load(); }));
+    EXPECT_FALSE(BackgroundWorker::isWorkerThread());
+    stopping = true;
+    auto stopped = std::async(std::launch::async, [] { BackgroundWorker::stop(); });
+    ASSERT_EQ(stopped.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the stop and the job wait for each other";
+    EXPECT_TRUE(onWorker);
+    EXPECT_TRUE(BackgroundWorker::waitUntilIdle(std::chrono::milliseconds(0)));
+
+    // A later job starts a new worker.
+    std::optional<std::exception_ptr> end;
+    bool askedThere = false;
+    auto next = BackgroundWorker::run([&] { askedThere = BackgroundWorker::isWorkerThread(); },
+                                      [&](std::exception_ptr e) { end = e; });
+    ASSERT_TRUE(spinUntil([&] { return end.has_value(); }));
+    EXPECT_TRUE(askedThere);
 }
 
 TEST(BackgroundWorker, AThrownExceptionBecomesTheJobsFailureWithItsStack) {

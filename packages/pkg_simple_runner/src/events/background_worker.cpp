@@ -9,11 +9,17 @@
 #include <QObject>
 #include <QThread>
 
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+
 namespace {
 
 struct JobOutcome {
     std::exception_ptr error;
 };
+
+thread_local bool onWorker = false;
 
 class WorkerThread final : public QThread {
 public:
@@ -30,7 +36,10 @@ public:
     QObject* inbox() { return &m_inbox; }
 
 protected:
-    void run() override { exec(); }
+    void run() override {
+        onWorker = true;
+        exec();
+    }
 
 private:
     QObject m_inbox;
@@ -39,17 +48,27 @@ private:
 QMutex workerMutex;
 WorkerThread* worker = nullptr;
 
+// Jobs handed over and not yet returned.
+std::mutex jobsMutex;
+std::condition_variable jobsDone;
+int jobsInFlight = 0;
+
 void stopWorker() {
-    QMutexLocker lock(&workerMutex);
-    delete worker;
-    worker = nullptr;
+    WorkerThread* stopping = nullptr;
+    {
+        QMutexLocker lock(&workerMutex);
+        stopping = std::exchange(worker, nullptr);
+    }
+    // Waits for the running job without the lock, which a job may need.
+    delete stopping;
 }
 
 WorkerThread& theWorker() {
+    static bool routineAdded = false;
     QMutexLocker lock(&workerMutex);
     if (!worker) {
         worker = new WorkerThread;
-        qAddPostRoutine(stopWorker);
+        if (!std::exchange(routineAdded, true)) qAddPostRoutine(stopWorker);
     }
     return *worker;
 }
@@ -72,6 +91,10 @@ WorkerJob::~WorkerJob() = default;
 std::unique_ptr<WorkerJob> BackgroundWorker::run(std::function<void()> job, WorkerJob::OnEnd onEnd) {
     auto handle = std::make_unique<WorkerJob>(std::move(onEnd));
     const SendPort reply = handle->m_outcome.sendPort();
+    {
+        const std::lock_guard lock(jobsMutex);
+        ++jobsInFlight;
+    }
     QMetaObject::invokeMethod(
         theWorker().inbox(),
         [job = std::move(job), reply] {
@@ -82,6 +105,8 @@ std::unique_ptr<WorkerJob> BackgroundWorker::run(std::function<void()> job, Work
                 outcome.error = std::current_exception();
             }
             reply.send(WorkerMessage(std::any(outcome)));
+            const std::lock_guard lock(jobsMutex);
+            if (--jobsInFlight == 0) jobsDone.notify_all();
         },
         Qt::QueuedConnection);
     return handle;
@@ -92,7 +117,11 @@ void BackgroundWorker::waitPoint() {
     drainMicrotasks();
 }
 
-bool BackgroundWorker::isWorkerThread() {
-    QMutexLocker lock(&workerMutex);
-    return worker && QThread::currentThread() == worker;
+bool BackgroundWorker::isWorkerThread() { return onWorker; }
+
+bool BackgroundWorker::waitUntilIdle(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(jobsMutex);
+    return jobsDone.wait_for(lock, timeout, [] { return jobsInFlight == 0; });
 }
+
+void BackgroundWorker::stop() { stopWorker(); }

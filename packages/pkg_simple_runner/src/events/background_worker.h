@@ -6,6 +6,7 @@
 
 #include "pkg_simple_runner/src/events/message_port.h"
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -40,6 +41,15 @@ struct BackgroundWorker {
     // their microtasks. Nothing is delivered to a running job anywhere else.
     static void waitPoint();
 
-    // True on the worker thread.
+    // True on the worker thread. Takes no lock: a job may ask while the
+    // worker is being stopped.
     static bool isWorkerThread();
+
+    // For the program's end: waits at most `timeout` until no job runs or
+    // waits to run; true when none does.
+    static bool waitUntilIdle(std::chrono::milliseconds timeout);
+
+    // Ends the worker thread once its jobs have returned (also at the
+    // application object's end); the next run() starts a new one.
+    static void stop();
 };
