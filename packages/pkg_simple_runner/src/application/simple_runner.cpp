@@ -11,7 +11,9 @@
 #include "pkg_local_services/src/services/process_runner.h"
 #include "pkg_simple_runner/src/application/mail/error_report_mailer.h"
 #include "pkg_simple_runner/src/application/mail/mail_message.h"
+#include "pkg_simple_runner/src/application/mail/smtp_client.h"
 #include "pkg_simple_runner/src/application/simple_runner_app.h"
+#include "pkg_simple_runner/src/events/background_worker.h"
 #include "pkg_state_management/src/read_context.h"
 #include "pkg_state_management/src/uncaught_error.h"
 #include "pkg_themes/src/base/theme.h"
@@ -22,7 +24,9 @@
 #include <QCloseEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -120,6 +124,17 @@ void SimpleRunnerStartup::prepareProcess(const SimpleRunnerSettings& settings) {
     colorsInit();
     initLogging();
     initLicense(settings.title, settings.buildVersion);
+}
+
+int SimpleRunnerStartup::endProcess(int code, std::chrono::milliseconds grace) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + grace;
+    const bool jobsDone = BackgroundWorker::waitUntilIdle(grace);
+    const auto left = std::max(milliseconds(0), duration_cast<milliseconds>(deadline - steady_clock::now()));
+    const bool mailsDone = SmtpClient::waitUntilSent(left);
+    if (jobsDone && mailsDone) return code;
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 void SimpleRunnerStartup::buildApplication(SimpleRunnerWindow& window, const SimpleRunnerSettings& settings,

@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -74,6 +75,14 @@ QString buildYear(const QVBuildVersion& buildVersion);
 // Steps before the tool check: error hook, colour tables, logging, licence.
 void prepareProcess(const SimpleRunnerSettings& settings);
 
+// After the event loop (the window closed, the job sent its abort, the
+// tools it started ended): the worker and the mails in flight get `grace`
+// to finish. Returns code when they did; otherwise ends the process at once
+// with code, since a job stuck in a read would hold it for ever. Settings
+// and preferences are stored as they change, so nothing is lost.
+inline constexpr std::chrono::milliseconds kCloseGrace{2000};
+int endProcess(int code, std::chrono::milliseconds grace = kCloseGrace);
+
 // Builds the application into window, or the failure window when the
 // deployment's settings file cannot be read or a required tool is missing.
 // makeTree builds the shared-object tree around the application root.
@@ -85,8 +94,8 @@ void buildApplication(SimpleRunnerWindow& window, const SimpleRunnerSettings& se
 // What the tree gets from settings (the deployment's mail addresses included).
 SharedObjectSettings sharedObjectSettings(const SimpleRunnerSettings& settings);
 
-// Everything up to the running event loop, for a program whose form state
-// is exactly T. The application object (a MicrotaskApplication) must exist.
+// Everything up to the running event loop and the end of the process, for a
+// program whose form state is exactly T. The application object (a MicrotaskApplication) must exist.
 template <typename T>
 int simpleRunner(std::shared_ptr<T> formParametersProvider, SimpleRunnerSettings settings) {
     SimpleRunnerStartup::prepareProcess(settings);
@@ -95,5 +104,5 @@ int simpleRunner(std::shared_ptr<T> formParametersProvider, SimpleRunnerSettings
         return buildSharedObjectTree<T>(sharedObjectSettings(settings), formParametersProvider, root);
     });
     window.showReady();
-    return QApplication::exec();
+    return SimpleRunnerStartup::endProcess(QApplication::exec());
 }

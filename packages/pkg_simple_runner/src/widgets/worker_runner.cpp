@@ -17,6 +17,7 @@
 #include "pkg_state_management/src/qv_provider.h"
 #include "pkg_state_management/src/read_context.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QStringList>
@@ -48,7 +49,12 @@ struct WorkerRunnerController::Run {
 };
 
 WorkerRunnerController::WorkerRunnerController(WorkerRunner& widget, TimerFactory timers)
-    : m_widget(widget), m_timers(std::move(timers)) {}
+    : m_widget(widget), m_timers(std::move(timers)) {
+    // The program ends (its window closed): a running job is told to stop.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &m_widget, [this] {
+        if (m_model && m_model->abortPort().isSet()) ON_Abort();
+    });
+}
 
 WorkerRunnerController::~WorkerRunnerController() {
     cancelSubscriptions();

@@ -198,6 +198,8 @@ QString sendBlocking(const MailMessage& message, const SmtpServerSettings& serve
              QString::number(server.port), QString::number(response));
 }
 
+bool waitUntilSent(std::chrono::milliseconds timeout) { return pool().waitForDone(int(timeout.count())); }
+
 void send(const MailMessage& message, const SmtpServerSettings& server, QObject* context, MailCallback done) {
     auto* watcher = new QFutureWatcher<MailOutcome>(context);
     QObject::connect(watcher, &QFutureWatcher<MailOutcome>::finished, watcher, [watcher, done = std::move(done)] {

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 
@@ -33,6 +34,10 @@ QString sendBlocking(const MailMessage& message, const SmtpServerSettings& serve
 // Sends on a worker thread and calls `done` on the thread of `context`, only
 // while `context` lives. Never blocks the caller.
 void send(const MailMessage& message, const SmtpServerSettings& server, QObject* context, MailCallback done);
+
+// For the program's end: waits at most `timeout` for the mails being sent;
+// true when none is.
+bool waitUntilSent(std::chrono::milliseconds timeout);
 
 // The message's header lines as they go out (no CR or LF inside a line).
 // Throws MailException for an unusable address.
