@@ -491,7 +491,8 @@ TEST_F(EndToEndTest, AReportThatCannotBeWrittenLeavesTheEarlierOneIntact) {
 }
 
 // What the scan cannot count is named in the live log and the run ends with
-// warnings; links and extra names add nothing to the report.
+// warnings; links and extra names add nothing to the report. Names that are
+// not UTF-8 count, shown with their bytes escaped.
 TEST_F(EndToEndTest, WhatTheScanLeavesOutIsNamedAndTheRunEndsWithWarnings) {
     ProductionFolder f;
     const QString pipe = f.dir.filePath(QStringLiteral("pipe"));
@@ -499,24 +500,39 @@ TEST_F(EndToEndTest, WhatTheScanLeavesOutIsNamedAndTheRunEndsWithWarnings) {
     ASSERT_TRUE(QFile::link(pipe, f.path(QStringLiteral("lijsten/pijp 90x90.tsv"))));
     ASSERT_TRUE(
         QFile::link(QStringLiteral("Schapkaart 130x78.tsv"), f.path(QStringLiteral("lijsten/kopie 130x78.tsv"))));
-    // "été" in Latin-1: a name Qt cannot open.
-    const QByteArray latin1 = QFile::encodeName(f.path(QStringLiteral("lijsten/"))) + "\xE9t\xE9 90x90.tsv";
-    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    // "été" in Latin-1: names Qt cannot open; the job opens them by their bytes.
+    const QByteArray latin1List = QFile::encodeName(f.path(QStringLiteral("lijsten/"))) + "\xE9t\xE9 90x90.tsv";
+    const int fd = ::open(latin1List.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, "Campagne\n5\n", 11), 11);
     ::close(fd);
-    const std::shared_ptr<void> cleanUp(nullptr, [&latin1](void*) { ::unlink(latin1.constData()); });
+    const QByteArray latin1Pdf = QFile::encodeName(f.path(QStringLiteral("impo/"))) + "\xE9t\xE9 130x78 impo.pdf";
+    const QString made = f.dir.filePath(QStringLiteral("ete.pdf"));
+    writeSamplePdf(made, 4); // double-sided: 2 sheets
+    ASSERT_EQ(::rename(QFile::encodeName(made).constData(), latin1Pdf.constData()), 0);
+    const std::shared_ptr<void> cleanUp(nullptr, [&](void*) {
+        ::unlink(latin1List.constData());
+        ::unlink(latin1Pdf.constData());
+    });
 
     pickFolder(f.folder);
     pressStart();
     waitForEnd();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(f.logFile()); }, 60000));
 
-    EXPECT_EQ(readAll(f.report()), kReport);
-    const QStringList job = jobLines(f);
+    // The Latin-1 list is read first and adds 5 to 90x90; the Latin-1 PDF adds 2 sheets to 130x78.
+    QByteArray report = kReport;
+    report.replace("| Schapkaart | 130x78 | 130 | 40 |  170 |\n| Wobbler | 90x90 | 140 | 12 |  152 |",
+                   "| Wobbler | 90x90 | 145 | 12 |  157 |\n| Schapkaart | 130x78 | 130 | 40 |  170 |");
+    report.replace("| Schapkaart | 130x78 | 10 | 3 | 3 |\n| Wobbler | 90x90 | 12 | 1 | 6 |",
+                   "| Schapkaart | 130x78 | 10 | 3 | 5 |\n| Wobbler | 90x90 | 13 | 1 | 6 |");
+    report.replace("| Wobbler | 90x90 | 12 | 1 | 1 |", "| Wobbler | 90x90 | 13 | 1 | 1 |");
+    EXPECT_EQ(readAll(f.report()), report);
+    QStringList job = jobLines(f);
+    job[0] = QStringLiteral("Worker started \u2014 TSV: 3, impo: 4, offset: 2");
+    job.insert(1, QStringLiteral("  TSV \\xE9t\\xE9 90x90.tsv  \u2192  size=90x90  type=Wobbler  campagne=5  folder=0"));
+    job[4] = QStringLiteral("  impo size=130x78  type=Schapkaart  pages=5");
     const QStringList scan{
-        QStringLiteral("  Not counted, name is not valid UTF-8: ") +
-            f.path(QStringLiteral("lijsten/\\xE9t\\xE9 90x90.tsv")),
         QStringLiteral("  Counted once, same file as %1: %2")
             .arg(f.path(QStringLiteral("lijsten/Schapkaart 130x78.tsv")),
                  f.path(QStringLiteral("lijsten/kopie 130x78.tsv"))),
@@ -525,9 +541,8 @@ TEST_F(EndToEndTest, WhatTheScanLeavesOutIsNamedAndTheRunEndsWithWarnings) {
                           "Completed with warnings"};
     EXPECT_EQ(log(), head() + job.mid(0, 1) + scan + job.mid(1) + end);
     const std::vector<QVLogInfo> warnings = runner()->controller().model()->store().warnings();
-    ASSERT_EQ(warnings.size(), 4u);
-    EXPECT_EQ(warnings[0].text(), scan[0]);
-    EXPECT_EQ(warnings[1].text(), scan[2]);
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings[0].text(), scan[1]);
     program->shoot(QStringLiteral("end_to_end_scan_warnings_en_light"));
     const auto darkMode = program->read<QVDarkModeModel>();
     setLanguage(QStringLiteral("nl_NL"));

@@ -3,6 +3,7 @@
 #include "fake_pdfinfo.h"
 
 #include "mirvo_pelk_counter/src/callbacks/mirvo_pelk_counter_worker_callback.h"
+#include "mirvo_pelk_counter/src/process/mirvo_pelk_counter_worker.h"
 #include "pkg_simple_runner/src/events/background_worker.h"
 
 #include <QFile>
@@ -10,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QSet>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 JobHarness::JobHarness() {
@@ -35,13 +36,22 @@ std::shared_ptr<const MirvoPelkCounterWorkerParameters> JobHarness::parameters(c
                                                                     tsv, impo, offset);
 }
 
+std::shared_ptr<const MirvoPelkCounterWorkerParameters> JobHarness::folderParameters(const QString& file,
+                                                                                     const QString& folder) {
+    return std::make_shared<const MirvoPelkCounterWorkerParameters>(
+        WorkerParameters(m_reply.sendPort(), std::make_shared<SimpleRunnerTextEn>()), file, folder);
+}
+
 std::exception_ptr JobHarness::runOnFreshThread(const QStringList& toolFolders,
                                                 std::shared_ptr<const WorkerParameters> parameters) {
     std::exception_ptr error;
     std::atomic<bool> done{false};
     std::thread job([&] {
         try {
-            onFreshThread(toolFolders, [&] { mirvo_pelk_counterWorkerCallback(parameters); });
+            onFreshThread(toolFolders, [&] {
+                detail::setBeforeListRead(&Gate::waitAt);
+                mirvo_pelk_counterWorkerCallback(parameters);
+            });
         } catch (...) {
             error = std::current_exception();
         }
@@ -57,7 +67,13 @@ std::exception_ptr JobHarness::runOnFreshThread(const QStringList& toolFolders,
 std::exception_ptr JobHarness::runOnBackgroundWorker(std::shared_ptr<const WorkerParameters> parameters) {
     std::exception_ptr error;
     bool done = false;
-    const auto handle = BackgroundWorker::run([parameters] { mirvo_pelk_counterWorkerCallback(parameters); },
+    const auto handle = BackgroundWorker::run(
+        [parameters] {
+            // The worker outlives the job: its hook goes with the job.
+            detail::setBeforeListRead(&Gate::waitAt);
+            const std::shared_ptr<void> unhook(nullptr, [](void*) { detail::setBeforeListRead({}); });
+            mirvo_pelk_counterWorkerCallback(parameters);
+        },
                                               [&](std::exception_ptr e) {
                                                   error = e;
                                                   done = true;
@@ -95,19 +111,37 @@ void JobHarness::record(const WorkerMessage& message) {
     if (onMessage) onMessage(line);
 }
 
-Gate::Gate(QString path) : m_path(std::move(path)) { mkfifo(QFile::encodeName(m_path).constData(), 0600); }
+namespace {
+
+std::mutex gatesMutex;
+std::condition_variable gatesOpened;
+QSet<QString> shutGates;
+
+} // namespace
+
+Gate::Gate(QString path) : m_path(std::move(path)) {
+    const std::lock_guard lock(gatesMutex);
+    shutGates.insert(m_path);
+}
 
 void Gate::open(const QByteArray& content) {
-    m_writer = std::make_unique<std::thread>([path = m_path, content] {
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly)) f.write(content);
-    });
+    QFile f(m_path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << m_path.toStdString();
+    f.write(content);
+    f.close();
+    const std::lock_guard lock(gatesMutex);
+    shutGates.remove(m_path);
+    gatesOpened.notify_all();
 }
 
 Gate::~Gate() {
-    if (!m_writer) return;
-    // A writer nobody read from would wait forever: give it a reader.
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK);
-    m_writer->join();
-    if (fd >= 0) ::close(fd);
+    // A job still waiting at it must not wait forever.
+    const std::lock_guard lock(gatesMutex);
+    shutGates.remove(m_path);
+    gatesOpened.notify_all();
+}
+
+void Gate::waitAt(const QString& file) {
+    std::unique_lock lock(gatesMutex);
+    gatesOpened.wait(lock, [&] { return !shutGates.contains(file); });
 }

@@ -25,6 +25,10 @@ public:
                                                                        const QStringList& impo,
                                                                        const QStringList& offset, bool dutch = false);
 
+    // Parameters for a job that scans folder when it starts.
+    std::shared_ptr<const MirvoPelkCounterWorkerParameters> folderParameters(const QString& file,
+                                                                             const QString& folder);
+
     // Runs the job function on a fresh thread whose tool services see only
     // toolFolders, while this thread's event loop runs; returns what it threw.
     std::exception_ptr runOnFreshThread(const QStringList& toolFolders,
@@ -46,16 +50,19 @@ private:
     ReceivePort m_reply;
 };
 
-// A named pipe: whoever reads it waits until open() hands it its content.
+// A list the job waits at: the harness's jobs, about to read it, wait until
+// open() gives it its content.
 class Gate {
 public:
     explicit Gate(QString path);
     const QString& path() const { return m_path; }
-    // Writes content and closes the pipe, from a thread of its own.
+    // Writes content to the list and lets the job read it.
     void open(const QByteArray& content = {});
     ~Gate();
 
+    // Called by the job before it reads file: waits while a gate on it is shut.
+    static void waitAt(const QString& file);
+
 private:
     QString m_path;
-    std::unique_ptr<std::thread> m_writer;
 };

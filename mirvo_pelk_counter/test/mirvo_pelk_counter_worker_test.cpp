@@ -12,7 +12,12 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <future>
 #include <signal.h>
 #include <thread>
 
@@ -145,6 +150,62 @@ TEST_F(CountingWorkerTest, AnAbortWhileAListIsReadStopsBeforeThePdfs) {
         EXPECT_FALSE(QFile::exists(report()));
         EXPECT_FALSE(m_job.abortPort.isOpen());
     }
+}
+
+// A list that became a pipe or device after the folder's scan is named and
+// not read; the run goes on with the next.
+TEST_F(CountingWorkerTest, AListThatIsNoLongerARegularFileIsNamedAndNotRead) {
+    const QString pipe = path(QStringLiteral("pijp 90x90.tsv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = path(QStringLiteral("nul 90x90.tsv"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QStringList tsv{pipe, zero, write(QStringLiteral("b 90x90.tsv"), "Campagne\n6\n")};
+    // Should the job wait on the pipe after all, a writer that comes and goes ends the wait.
+    std::promise<void> ended;
+    std::thread watchdog([&pipe, done = ended.get_future()] {
+        if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready) return;
+        ADD_FAILURE() << "the job waits on the pipe";
+        ::close(::open(QFile::encodeName(pipe).constData(), O_WRONLY));
+    });
+    EXPECT_FALSE(run(tsv, {}, {}));
+    ended.set_value();
+    watchdog.join();
+    const QStringList expected{
+        QStringLiteral("warning:   Not counted, a named pipe: ") + pipe,
+        QStringLiteral("warning:   Not counted, link to a device: ") + zero,
+        QStringLiteral("text:   TSV b 90x90.tsv  \u2192  size=90x90  type=Wobbler  campagne=6  folder=0"), kAllSteps[2]};
+    const qsizetype first = m_job.messages.indexOf(kAllSteps[1]) + 1;
+    EXPECT_EQ(m_job.messages.mid(first, expected.size()), expected) << m_job.messages.join(u'\n').toStdString();
+}
+
+// A PDF whose name is not UTF-8 is counted by its bytes; one the tool cannot
+// read is named as the log shows it, its bytes escaped.
+TEST_F(CountingWorkerTest, PdfsWhoseNamesAreNotUtf8AreCountedByTheirBytes) {
+    const QString folder = path(QStringLiteral("Week 3"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    write(QStringLiteral("Week 3/90x90.tsv"), "Campagne\n1\n");
+    const QByteArray counted = QFile::encodeName(folder) + "/impo \xE9t\xE9 90x90.pdf";
+    const QByteArray broken = QFile::encodeName(folder) + "/impo kapot \xE9 90x90.pdf";
+    for (const auto& [name, content] : {std::pair{counted, QByteArray("4")}, std::pair{broken, QByteArray("broken")}}) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
+        ::close(fd);
+    }
+    const std::shared_ptr<void> cleanUp(nullptr, [&](void*) {
+        ::unlink(counted.constData());
+        ::unlink(broken.constData());
+    });
+    const QString reportFile = folder + QStringLiteral("/Week 3.md");
+    EXPECT_FALSE(m_job.runOnFreshThread({path(QStringLiteral("tools"))}, m_job.folderParameters(reportFile, folder)));
+    EXPECT_TRUE(m_job.messages.contains(QStringLiteral("text:   impo size=90x90  type=Wobbler  pages=2")))
+        << m_job.messages.join(u'\n').toStdString();
+    // Not the link the tool was given, in the file or in the tool's reason.
+    EXPECT_TRUE(m_job.messages.contains(QStringLiteral("warning:   impo PDF not readable, counted as 0 pages: %1 "
+                                                       "(pdfinfo failed with exit code 1 on %1: Syntax Error: broken)")
+                                            .arg(folder + QStringLiteral("/impo kapot \\xE9 90x90.pdf"))))
+        << m_job.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(read(reportFile).contains("| Wobbler | 90x90 | 1 | 0 | 2 |")) << read(reportFile).toStdString();
 }
 
 // A fake pdfinfo in its own tool folder that records its process id and,

@@ -178,7 +178,7 @@ TEST_F(ProductionFolderScanTest, OnlyRegularFilesCountOnceAndWhatIsLeftOutIsName
     }
 }
 
-TEST_F(ProductionFolderScanTest, NamesThatAreNotUtf8AreNamedWithTheirBytesEscaped) {
+TEST_F(ProductionFolderScanTest, NamesThatAreNotUtf8AreTakenByTheirBytesAndShownEscaped) {
     touch(QStringLiteral("own 90x90.tsv"));
     // "été" in Latin-1, as an old share or archive hands it over.
     const QByteArray latin1 = "\xE9t\xE9";
@@ -192,6 +192,8 @@ TEST_F(ProductionFolderScanTest, NamesThatAreNotUtf8AreNamedWithTheirBytesEscape
     make(inBytes(latin1 + " notes.txt")); // no list by its name: nothing to say
     ASSERT_EQ(::mkdir(inBytes("map " + latin1).constData(), 0755), 0);
     make(inBytes("map " + latin1 + "/inside.tsv"));
+    // A second name of a file named in Latin-1.
+    ASSERT_EQ(::symlink(latin1 + " 130x78.tsv", inBytes("zz link.tsv").constData()), 0);
     // Qt cannot name these to remove them; the bytes can.
     const std::shared_ptr<void> cleanUp(nullptr, [this](void*) {
         std::error_code ignored;
@@ -199,15 +201,15 @@ TEST_F(ProductionFolderScanTest, NamesThatAreNotUtf8AreNamedWithTheirBytesEscape
     });
 
     const ProductionFolderInputs got = scanProductionFolder(folder());
-    EXPECT_EQ(got.tsvFiles, absolute({"own 90x90.tsv"}));
-    EXPECT_TRUE(got.impoFiles.isEmpty());
-    std::vector<ScanNote> expected{
-        {true,
-         QStringLiteral("  Not counted, name is not valid UTF-8: ") + in(QStringLiteral("\\xE9t\\xE9 130x78.tsv"))},
-        {true, QStringLiteral("  Not counted, name is not valid UTF-8: ") + in(QStringLiteral("impo \\xE9t\\xE9.pdf"))},
-        {true,
-         QStringLiteral("  Not counted, folder name is not valid UTF-8: ") + in(QStringLiteral("map \\xE9t\\xE9"))},
-    };
+    // A backslash sorts before the letters.
+    EXPECT_EQ(got.tsvFiles, absolute({"\\xE9t\\xE9 130x78.tsv", "map \\xE9t\\xE9/inside.tsv", "own 90x90.tsv"}));
+    EXPECT_EQ(got.tsvPaths, (QList<QByteArray>{inBytes(latin1 + " 130x78.tsv"), inBytes("map " + latin1 + "/inside.tsv"),
+                                               inBytes("own 90x90.tsv")}));
+    EXPECT_EQ(got.impoFiles, absolute({"impo \\xE9t\\xE9.pdf"}));
+    EXPECT_EQ(got.impoPaths, QList<QByteArray>{inBytes("impo " + latin1 + ".pdf")});
+    const std::vector<ScanNote> expected{
+        {false, QStringLiteral("  Counted once, same file as %1: %2")
+                    .arg(in(QStringLiteral("\\xE9t\\xE9 130x78.tsv")), in(QStringLiteral("zz link.tsv")))}};
     EXPECT_EQ(got.notes, expected);
 }
 

@@ -5,13 +5,21 @@
 
 #include "pkg_core/src/exceptions/file_system_exception.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 void PrintTo(const TsvTotals& t, std::ostream* os) { *os << "(" << t.campagne << ", " << t.folder << ")"; }
@@ -131,6 +139,62 @@ TEST_F(TsvTest, UnreadableFileIsAFileSystemError) {
         EXPECT_EQ(e.path(), missing);
     }
     EXPECT_THROW(parseTsv(m_dir.path()), FileSystemException);
+}
+
+// A list swapped for a pipe or device after the folder's scan is refused, not
+// read: nothing waits on it and nothing reads without end.
+TEST_F(TsvTest, OnlyARegularFileIsRead) {
+    const QString pipe = path(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pipe, path(QStringLiteral("via link 90x90.tsv"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("zero 90x90.tsv"))));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("map.tsv")));
+    const struct {
+        QString name;
+        QString kind;
+    } cases[] = {
+        {QStringLiteral("pipe"), QStringLiteral("a named pipe")},
+        {QStringLiteral("via link 90x90.tsv"), QStringLiteral("link to a named pipe")},
+        {QStringLiteral("zero 90x90.tsv"), QStringLiteral("link to a device")},
+        {QStringLiteral("map.tsv"), QStringLiteral("a folder")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString file = path(c.name);
+        auto read = std::async(std::launch::async, [file]() -> QString {
+            try {
+                parseTsv(file);
+                return QStringLiteral("read");
+            } catch (const NotARegularFileException& e) {
+                return e.path() == file ? e.kind() : QStringLiteral("wrong path");
+            } catch (const std::exception& e) {
+                return QString::fromUtf8(e.what());
+            }
+        });
+        if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the read waits on the pipe";
+            // A writer that comes and goes ends the wait.
+            ::close(::open(QFile::encodeName(pipe).constData(), O_WRONLY));
+        }
+        EXPECT_EQ(read.get(), c.kind);
+    }
+}
+
+// A name that is not UTF-8 is opened by its bytes and shown as given.
+TEST_F(TsvTest, AListIsOpenedByTheBytesOfItsName) {
+    const QByteArray latin1 = QFile::encodeName(m_dir.path()) + "/\xE9t\xE9 90x90.tsv";
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    // Qt cannot name it to remove it with the folder.
+    const std::shared_ptr<void> cleanUp(nullptr, [&latin1](void*) { ::unlink(latin1.constData()); });
+    const QByteArray content = "Campagne\tFolder\n5\t1.5\n";
+    ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
+    ::close(fd);
+    const QString shown = path(QStringLiteral("\\xE9t\\xE9 90x90.tsv"));
+    QStringList warnings;
+    EXPECT_EQ(parseTsvAt(latin1, shown, &warnings), (TsvTotals{5, 0}));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("TSV file '%1', line 2").arg(shown))) << warnings[0].toStdString();
 }
 
 TEST_F(TsvTest, SumOutsideSixtyFourBitsNamesFileAndColumn) {

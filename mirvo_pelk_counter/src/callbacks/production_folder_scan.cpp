@@ -1,5 +1,6 @@
 #include "mirvo_pelk_counter/src/callbacks/production_folder_scan.h"
 
+#include "mirvo_pelk_counter/src/process/tsv_parser.h"
 #include "mirvo_pelk_counter/src/providers/mirvo_pelk_counter_form_parameters_provider.h"
 #include "pkg_core/src/exceptions/file_system_exception.h"
 #include "pkg_core/src/extensions/string_extension.h"
@@ -64,18 +65,12 @@ Kind kindOf(const QString& relative) {
     return Kind::none;
 }
 
-QString whatIs(mode_t mode) {
-    if (S_ISDIR(mode)) return QStringLiteral("folder");
-    if (S_ISFIFO(mode)) return QStringLiteral("named pipe");
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("device");
-    if (S_ISSOCK(mode)) return QStringLiteral("socket");
-    return QStringLiteral("special file");
-}
-
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 struct Found {
+    // The shown text of the path inside the folder, and its bytes.
     QString relative;
+    QByteArray bytes;
     Kind kind;
     bool link;
     dev_t device;
@@ -158,12 +153,12 @@ private:
                                           : DT_UNKNOWN;
         }
         if (type == DT_DIR) {
-            if (utf8) folders.push_back(path);
-            else warn(path, QStringLiteral("folder name is not valid UTF-8"));
+            folders.push_back(path);
             return;
         }
-        // The ASCII tests of a name read the same in Latin-1 when it is not UTF-8.
-        const Kind kind = kindOf(utf8 ? QString::fromUtf8(path) : QString::fromLatin1(path));
+        // Its ASCII letters stand as they are in the shown text of a name that is not UTF-8.
+        const QString relative = utf8 ? QString::fromUtf8(path) : escapedPath(path);
+        const Kind kind = kindOf(relative);
         const bool link = type == DT_LNK;
         if (!link && kind == Kind::none) return;
 
@@ -182,14 +177,10 @@ private:
         }
         if (kind == Kind::none) return;
         if (!S_ISREG(target.st_mode)) {
-            warn(path, (link ? QStringLiteral("link to a ") : QStringLiteral("a ")) + whatIs(target.st_mode));
+            warn(path, notARegularFile(target.st_mode, link));
             return;
         }
-        if (!utf8) {
-            warn(path, QStringLiteral("name is not valid UTF-8"));
-            return;
-        }
-        m_found.push_back({QString::fromUtf8(path), kind, link, target.st_dev, target.st_ino});
+        m_found.push_back({relative, path, kind, link, target.st_dev, target.st_ino});
     }
 
     ProductionFolderInputs collect() {
@@ -230,10 +221,20 @@ private:
         inputs.file = productionReportFile(m_root);
         for (const Found* f : kept) {
             const QString path = root.filePath(f->relative);
+            const QByteArray bytes = absolute(f->bytes);
             switch (f->kind) {
-            case Kind::tsv: inputs.tsvFiles << path; break;
-            case Kind::impo: inputs.impoFiles << path; break;
-            case Kind::offset: inputs.offsetFiles << path; break;
+            case Kind::tsv:
+                inputs.tsvFiles << path;
+                inputs.tsvPaths << bytes;
+                break;
+            case Kind::impo:
+                inputs.impoFiles << path;
+                inputs.impoPaths << bytes;
+                break;
+            case Kind::offset:
+                inputs.offsetFiles << path;
+                inputs.offsetPaths << bytes;
+                break;
             case Kind::none: break;
             }
         }

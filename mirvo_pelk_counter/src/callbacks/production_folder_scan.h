@@ -4,6 +4,8 @@
 // impo and offset PDFs are found by name when the job starts, so a run counts
 // what is there at that moment.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,9 +27,14 @@ struct ScanNote {
 struct ProductionFolderInputs {
     // productionReportFile of the folder.
     QString file;
+    // As the log shows them: a name that is not UTF-8 with its bytes escaped.
     QStringList tsvFiles;
     QStringList impoFiles;
     QStringList offsetFiles;
+    // The system's names of the same files, to open them by.
+    QList<QByteArray> tsvPaths;
+    QList<QByteArray> impoPaths;
+    QList<QByteArray> offsetPaths;
     // In the order of the paths they name.
     std::vector<ScanNote> notes;
 
@@ -46,9 +53,10 @@ QString productionReportFile(const QString& folder);
 // PDFs; all else is ignored. Paths are absolute.
 // Only regular files are taken: a link counts when it ends at a regular file,
 // and a file reached by several names counts once (the name that is not a
-// link first, else the first in order). Everything that might hold lists but
+// link first, else the first in order). Names that are not UTF-8 are taken
+// too (sorted by their shown text). Everything that might hold lists but
 // cannot be taken (a link to a folder, a pipe or device by a list's name, a
-// folder that cannot be read, a name that is not UTF-8) gets a warning note.
+// folder that cannot be read) gets a warning note.
 // Throws FileSystemException when the folder itself cannot be read.
 ProductionFolderInputs scanProductionFolder(const QString& folder);
 

@@ -11,6 +11,16 @@
 #include "pkg_simple_runner/src/events/worker_message.h"
 #include "pkg_simple_runner/src/extensions/send_port_extension.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <optional>
+
 namespace {
 
 constexpr int kSteps = 4;
@@ -18,6 +28,14 @@ constexpr int kSteps = 4;
 QString number(std::int64_t n) { return QString::number(qint64(n)); }
 
 thread_local std::function<void(const QString&)> beforeListRead;
+
+// The system's names of files given as text.
+QList<QByteArray> systemPaths(const QStringList& files) {
+    QList<QByteArray> paths;
+    paths.reserve(files.size());
+    for (const QString& file : files) paths << QFile::encodeName(file);
+    return paths;
+}
 
 } // namespace
 
@@ -43,6 +61,9 @@ void MirvoPelkCounterWorker::run() {
     m_tsvFiles = m_parameters->tsvFiles;
     m_impoFiles = m_parameters->impoFiles;
     m_offsetFiles = m_parameters->offsetFiles;
+    m_tsvPaths = systemPaths(m_tsvFiles);
+    m_impoPaths = systemPaths(m_impoFiles);
+    m_offsetPaths = systemPaths(m_offsetFiles);
     std::vector<ScanNote> notes;
     // Scanned now, not when the folder was picked: lists added since count too.
     if (!m_parameters->productionFolder.isEmpty()) {
@@ -50,6 +71,9 @@ void MirvoPelkCounterWorker::run() {
         m_tsvFiles = std::move(found.tsvFiles);
         m_impoFiles = std::move(found.impoFiles);
         m_offsetFiles = std::move(found.offsetFiles);
+        m_tsvPaths = std::move(found.tsvPaths);
+        m_impoPaths = std::move(found.impoPaths);
+        m_offsetPaths = std::move(found.offsetPaths);
         notes = std::move(found.notes);
     }
 
@@ -70,12 +94,12 @@ void MirvoPelkCounterWorker::run() {
     if (m_aborted) return;
     SendPortExtension::sendBreadCrumb(port, QStringLiteral("Step 2: counting impo PDF pages"));
     SendPortExtension::sendProgress(port, 2, kSteps);
-    m_impoSheets = countSheets(m_impoFiles, QStringLiteral("impo"), true);
+    m_impoSheets = countSheets(m_impoFiles, m_impoPaths, QStringLiteral("impo"), true);
 
     if (m_aborted) return;
     SendPortExtension::sendBreadCrumb(port, QStringLiteral("Step 3: counting offset PDF pages"));
     SendPortExtension::sendProgress(port, 3, kSteps);
-    m_offsetSheets = countSheets(m_offsetFiles, QStringLiteral("offset"), false);
+    m_offsetSheets = countSheets(m_offsetFiles, m_offsetPaths, QStringLiteral("offset"), false);
 
     if (m_aborted) return;
     SendPortExtension::sendBreadCrumb(port, QStringLiteral("Step 4: writing report"));
@@ -85,12 +109,22 @@ void MirvoPelkCounterWorker::run() {
 
 void MirvoPelkCounterWorker::countTsvFiles() {
     const SendPort& port = m_parameters->sendPort;
-    for (const QString& file : m_tsvFiles) {
+    for (qsizetype i = 0; i < m_tsvFiles.size(); ++i) {
+        const QString& file = m_tsvFiles[i];
         const QString name = FileExtension::getName(file);
         const QString key = printFormatOf(name);
         if (beforeListRead) beforeListRead(file);
         QStringList warnings;
-        const TsvTotals totals = parseTsv(file, &warnings);
+        TsvTotals totals;
+        try {
+            totals = parseTsvAt(m_tsvPaths[i], file, &warnings);
+        } catch (const NotARegularFileException& e) {
+            // Put there after the scan: named as the scan names it, and not read.
+            BackgroundWorker::waitPoint();
+            SendPortExtension::sendWarning(port, QStringLiteral("  Not counted, %1: %2")
+                                                     .arg(e.kind(), StringExtension::escapeControlCharacters(file)));
+            continue;
+        }
         // The job waits while a list is read: abort requests arrive here.
         BackgroundWorker::waitPoint();
         TsvTotals& sum = m_tsvTotals[key];
@@ -105,8 +139,26 @@ void MirvoPelkCounterWorker::countTsvFiles() {
     }
 }
 
-SheetCounts MirvoPelkCounterWorker::countSheets(const QStringList& files, const QString& kind, bool withTypeName) {
+SheetCounts MirvoPelkCounterWorker::countSheets(const QStringList& files, const QList<QByteArray>& paths,
+                                                const QString& kind, bool withTypeName) {
     const SendPort& port = m_parameters->sendPort;
+    // The tool takes a name it can open: a file whose name is not UTF-8 is
+    // handed over as a link by its shown name, in a folder of our own.
+    QStringList openable = files;
+    std::optional<QTemporaryDir> links;
+    QHash<QString, QString> shownOf;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (QFile::encodeName(files[i]) == paths[i]) continue;
+        if (!links) links.emplace(QDir::tempPath() + QStringLiteral("/mirvo-pdf-XXXXXX"));
+        const QString link =
+            links->filePath(QString::number(i) + QLatin1Char('/') + FileExtension::getName(files[i]));
+        const bool made = links->isValid() && QDir().mkpath(QFileInfo(link).absolutePath()) &&
+                          ::symlink(paths[i].constData(), QFile::encodeName(link).constData()) == 0;
+        // Without a link the tool is handed the shown name and says it cannot open it.
+        if (!made) continue;
+        openable[i] = link;
+        shownOf.insert(link, files[i]);
+    }
     PdfCountControl control;
     control.timeLimit = m_parameters->pdfTimeLimit;
     // The job waits while the tool runs: an abort request ends the runs.
@@ -114,7 +166,7 @@ SheetCounts MirvoPelkCounterWorker::countSheets(const QStringList& files, const 
         BackgroundWorker::waitPoint();
         return !m_aborted;
     };
-    const PdfPageCount counted = countPdfPagesInParallel(files, defaultPdfCountThreads(), control);
+    const PdfPageCount counted = countPdfPagesInParallel(openable, defaultPdfCountThreads(), control);
     // Also a request sent while the last runs ended.
     if (!control.keepGoing()) return {};
     for (const auto& [key, sheets] : counted.sheets) {
@@ -126,9 +178,11 @@ SheetCounts MirvoPelkCounterWorker::countSheets(const QStringList& files, const 
     // A file the tool could not read counts 0: say so rather than undercount silently.
     for (const UnreadablePdf& pdf : counted.unreadable) {
         // The tool's message may span lines; the record stays one line of the log file.
-        const QString reason = pdf.reason.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QStringLiteral("; "));
+        QString reason = pdf.reason.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QStringLiteral("; "));
+        const QString file = shownOf.value(pdf.file, pdf.file);
+        if (file != pdf.file && !pdf.file.isEmpty()) reason.replace(pdf.file, file);
         SendPortExtension::sendWarning(
-            port, QStringLiteral("  %1 PDF not readable, counted as 0 pages: %2 (%3)").arg(kind, pdf.file, reason));
+            port, QStringLiteral("  %1 PDF not readable, counted as 0 pages: %2 (%3)").arg(kind, file, reason));
     }
     return counted.sheets;
 }

@@ -32,7 +32,8 @@ public:
 
 private:
     void countTsvFiles();
-    SheetCounts countSheets(const QStringList& files, const QString& kind, bool withTypeName);
+    SheetCounts countSheets(const QStringList& files, const QList<QByteArray>& paths, const QString& kind,
+                            bool withTypeName);
     void writeTheReport();
 
     std::shared_ptr<const MirvoPelkCounterWorkerParameters> m_parameters;
@@ -41,6 +42,10 @@ private:
     QStringList m_tsvFiles;
     QStringList m_impoFiles;
     QStringList m_offsetFiles;
+    // The system's names of the files above, which need not be UTF-8.
+    QList<QByteArray> m_tsvPaths;
+    QList<QByteArray> m_impoPaths;
+    QList<QByteArray> m_offsetPaths;
     TsvTotalsByFormat m_tsvTotals;
     SheetCounts m_impoSheets;
     SheetCounts m_offsetSheets;

@@ -7,7 +7,12 @@
 #include <QFile>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -405,10 +410,48 @@ TsvTotals parseTsvBytes(QByteArrayView data, const QString& file, QStringList* w
     return summer.finish();
 }
 
-TsvTotals detail::parseTsvInPieces(const QString& file, qsizetype pieceSize, QStringList* warnings,
-                                   qsizetype maxLine) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throw FileSystemException(f.errorString(), file);
+namespace {
+
+QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Closes the descriptor however the read ends.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Opens a regular file for reading. Opened without waiting, so a pipe or
+// device put in its place is refused, not read: the name is looked at only
+// through the descriptor it gave.
+int openRegularFile(const QByteArray& path, const QString& file) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throw FileSystemException(errorText(errno), file);
+    Descriptor opened{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw FileSystemException(errorText(errno), file);
+    if (!S_ISREG(st.st_mode)) {
+        struct stat own {};
+        const bool link = ::lstat(path.constData(), &own) == 0 && S_ISLNK(own.st_mode);
+        throw NotARegularFileException(notARegularFile(st.st_mode, link), file);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) throw FileSystemException(errorText(errno), file);
+    opened.fd = -1;
+    return fd;
+}
+
+TsvTotals sumFile(const QByteArray& path, const QString& file, qsizetype pieceSize, QStringList* warnings,
+                  qsizetype maxLine) {
+    const Descriptor f{openRegularFile(path, file)};
+    const auto read = [&](char* into, qsizetype size) {
+        for (;;) {
+            const ssize_t n = ::read(f.fd, into, size_t(size));
+            if (n >= 0) return qsizetype(n);
+            if (errno != EINTR) throw FileSystemException(errorText(errno), file);
+        }
+    };
     TsvSummer summer(file, warnings);
     // Room for the longest line allowed, its line break and one byte more.
     const qsizetype most = maxLine + 2;
@@ -418,10 +461,9 @@ TsvTotals detail::parseTsvInPieces(const QString& file, qsizetype pieceSize, QSt
     for (;;) {
         // A line longer than the buffer makes it grow, up to the limit.
         if (have == qsizetype(buffer.size())) buffer.resize(size_t(std::min(qsizetype(buffer.size()) * 2, most)));
-        const qint64 n = f.read(buffer.data() + have, qint64(buffer.size()) - have);
-        if (n < 0) throw FileSystemException(f.errorString(), file);
+        const qsizetype n = read(buffer.data() + have, qsizetype(buffer.size()) - have);
         if (n == 0) break;
-        have += qsizetype(n);
+        have += n;
         const qsizetype cut = wholeLines(buffer.data(), have);
         // Only a buffer grown past the limit can hold a whole line that is too long.
         if (qsizetype(buffer.size()) > maxLine) {
@@ -440,8 +482,28 @@ TsvTotals detail::parseTsvInPieces(const QString& file, qsizetype pieceSize, QSt
     return summer.finish();
 }
 
-TsvTotals parseTsv(const QString& file, QStringList* warnings) {
+} // namespace
+
+QString notARegularFile(unsigned mode, bool link) {
+    const QString what = S_ISDIR(mode)                   ? QStringLiteral("folder")
+                         : S_ISFIFO(mode)                ? QStringLiteral("named pipe")
+                         : S_ISCHR(mode) || S_ISBLK(mode) ? QStringLiteral("device")
+                         : S_ISSOCK(mode)                ? QStringLiteral("socket")
+                                                         : QStringLiteral("special file");
+    return (link ? QStringLiteral("link to a ") : QStringLiteral("a ")) + what;
+}
+
+TsvTotals detail::parseTsvInPieces(const QString& file, qsizetype pieceSize, QStringList* warnings,
+                                   qsizetype maxLine) {
+    return sumFile(QFile::encodeName(file), file, pieceSize, warnings, maxLine);
+}
+
+TsvTotals parseTsvAt(const QByteArray& path, const QString& file, QStringList* warnings) {
     // Small pieces stay in the processor's cache and keep memory flat however
     // large the list is; the file is still read once, front to back.
-    return detail::parseTsvInPieces(file, qsizetype(1) << 20, warnings);
+    return sumFile(path, file, qsizetype(1) << 20, warnings, kMaxTsvLine);
+}
+
+TsvTotals parseTsv(const QString& file, QStringList* warnings) {
+    return parseTsvAt(QFile::encodeName(file), file, warnings);
 }

@@ -3,6 +3,7 @@
 // line of distribution. Every "Campagne" and every "Folder" column is summed.
 
 #include "mirvo_pelk_counter/src/process/filename_utils.h"
+#include "pkg_core/src/exceptions/file_system_exception.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -23,8 +24,10 @@ using TsvTotalsByFormat = FormatMap<TsvTotals>;
 // The longest line a list may have; memory stays bounded by it.
 inline constexpr qsizetype kMaxTsvLine = qsizetype(64) << 20;
 
-// Reads the file once, front to back in pieces, and sums it. Throws
-// FileSystemException when it cannot be read, QVException when it is not
+// Reads the file once, front to back in pieces, and sums it. Only a regular
+// file is read (a link is followed to one); anything else throws
+// NotARegularFileException, and no open or read waits on a pipe or device.
+// Throws FileSystemException when it cannot be read, QVException when it is not
 // UTF-8 or has a line longer than kMaxTsvLine, OverflowException (a
 // QVException naming the column and line) when a sum leaves the 64-bit range.
 // What counts 0 although a person would count it is appended to warnings (when
@@ -32,6 +35,26 @@ inline constexpr qsizetype kMaxTsvLine = qsizetype(64) << 20;
 // quantity cells that hold a digit but are no whole number ("1.250"), then
 // how many more.
 TsvTotals parseTsv(const QString& file, QStringList* warnings = nullptr);
+
+// The same for a file the system names by path, which need not be UTF-8;
+// file is how messages name it.
+TsvTotals parseTsvAt(const QByteArray& path, const QString& file, QStringList* warnings = nullptr);
+
+// A name that leads to something other than a regular file: a named pipe, a
+// device, a folder.
+class NotARegularFileException : public FileSystemException {
+public:
+    NotARegularFileException(const QString& what, const QString& file)
+        : FileSystemException(QStringLiteral("Not a regular file: ") + what, file), m_kind(what) {}
+    // "a named pipe", "link to a device"
+    const QString& kind() const { return m_kind; }
+
+private:
+    QString m_kind;
+};
+
+// How a warning names what is not a regular file, by the mode it leads to.
+QString notARegularFile(unsigned mode, bool link);
 
 // The same on bytes already read (no line limit); file only names the source.
 TsvTotals parseTsvBytes(QByteArrayView data, const QString& file, QStringList* warnings = nullptr);
