@@ -100,6 +100,12 @@ protected:
         drainMicrotasks();
     }
     void TearDown() override {
+        // A job still waiting (a check failed before the test let it go) is
+        // let go here, and the worker is idle before the next test.
+        gate->store(true);
+        bool idle = false;
+        const auto marker = BackgroundWorker::run([] {}, [&idle](std::exception_ptr) { idle = true; });
+        EXPECT_TRUE(spinUntil([&] { return idle; })) << "a job of this test still runs";
         for (auto& s : subs) s.cancel();
         root.reset();
         drainMicrotasks();
@@ -138,6 +144,16 @@ protected:
         }
     }
 
+    // Lets a job that waits for the test go on. The flag is shared with the
+    // job, not on the test's stack, so a test that fails first leaves nothing
+    // dangling; the job's wait is bounded as well.
+    void release() { gate->store(true); }
+    static void waitForRelease(const std::shared_ptr<std::atomic<bool>>& gate) {
+        QDeadlineTimer deadline(30000);
+        while (!gate->load() && !deadline.hasExpired()) QThread::yieldCurrentThread();
+    }
+
+    std::shared_ptr<std::atomic<bool>> gate = std::make_shared<std::atomic<bool>>(false);
     QTemporaryDir dir;
     ManualTimers timers;
     std::shared_ptr<EventBus> bus = std::make_shared<EventBus>();
@@ -264,8 +280,7 @@ TEST_F(RunnerFixture, TheLogFileHasOneLinePerRecordInTimeOrder) {
 
 TEST_F(RunnerFixture, AbortReachesARegisteredJobAtItsWaitPoint) {
     valid->setValid(true);
-    std::atomic<bool> release = false;
-    job = [&release](const WorkerParameters& p) {
+    job = [gate = gate](const WorkerParameters& p) {
         ReceivePort abort;
         bool aborted = false;
         abort.listen([&](const WorkerMessage& m) {
@@ -275,7 +290,7 @@ TEST_F(RunnerFixture, AbortReachesARegisteredJobAtItsWaitPoint) {
             }
         });
         p.sendPort.send(RegisterEvent{abort.sendPort()});
-        while (!release) QThread::yieldCurrentThread();
+        waitForRelease(gate);
         BackgroundWorker::waitPoint();
         if (!aborted) p.sendPort.send(QStringLiteral("not aborted"));
     };
@@ -287,7 +302,7 @@ TEST_F(RunnerFixture, AbortReachesARegisteredJobAtItsWaitPoint) {
     view()->abortButton()->button()->click();
     drainMicrotasks();
     EXPECT_TRUE(view()->abortButton()->disabled()); // aborting
-    release = true;
+    release();
     ASSERT_TRUE(spinUntil([&] { return texts().contains(QStringLiteral("Completed with errors")); }))
         << texts().join('\n').toStdString();
     const QStringList t = texts();
@@ -302,9 +317,8 @@ TEST_F(RunnerFixture, AbortReachesARegisteredJobAtItsWaitPoint) {
 
 TEST_F(RunnerFixture, AnAbortBeforeRegistrationDoesNotStopTheJob) {
     valid->setValid(true);
-    std::atomic<bool> release = false;
-    job = [&release](const WorkerParameters& p) {
-        while (!release) QThread::yieldCurrentThread();
+    job = [gate = gate](const WorkerParameters& p) {
+        waitForRelease(gate);
         BackgroundWorker::waitPoint();
         p.sendPort.send(QStringLiteral("job went on"));
     };
@@ -312,7 +326,7 @@ TEST_F(RunnerFixture, AnAbortBeforeRegistrationDoesNotStopTheJob) {
     view()->startButton()->button()->click();
     ASSERT_TRUE(spinUntil([&] { return texts().contains(QStringLiteral("Start")); }));
     runner->controller().ON_Abort(); // no channel yet: only the notice later
-    release = true;
+    release();
     ASSERT_TRUE(spinUntil([&] { return texts().contains(QStringLiteral("job went on")) && events.contains("ready"); }));
     ASSERT_TRUE(spinUntil([&] {
         return texts().contains(QStringLiteral("Processing is aborted, output may be incomplete (or removed)!"));
@@ -372,28 +386,31 @@ TEST_F(RunnerFixture, ANewJobDropsTheAbortChannelOfAFailedOne) {
     EXPECT_TRUE(view()->abortButton()->isVisibleTo(view()));
     EXPECT_TRUE(view()->abortButton()->disabled());
 
-    std::atomic<bool> release = false;
-    job = [&release](const WorkerParameters& p) {
-        while (!release) QThread::yieldCurrentThread();
+    job = [gate = gate](const WorkerParameters& p) {
+        waitForRelease(gate);
         p.sendPort.send(QStringLiteral("second job"));
     };
     drainMicrotasks();
     view()->startButton()->button()->click();
     EXPECT_FALSE(model()->abortPort().isSet());
-    release = true;
+    release();
     ASSERT_TRUE(spinUntil([&] { return texts().contains(QStringLiteral("second job")); }));
 }
 
 TEST_F(RunnerFixture, TheReplyChannelClosesFiveSecondsAfterTheJob) {
     valid->setValid(true);
-    std::optional<SendPort> leaked;
-    std::atomic<bool> sent = false;
-    job = [&leaked, &sent](const WorkerParameters& p) {
-        leaked = p.sendPort;
-        sent = true;
+    struct Seen {
+        std::optional<SendPort> port;
+        std::atomic<bool> sent = false;
+    };
+    const auto seen = std::make_shared<Seen>();
+    job = [seen](const WorkerParameters& p) {
+        seen->port = p.sendPort;
+        seen->sent = true;
     };
     runToEnd(QStringLiteral("Start"));
-    ASSERT_TRUE(spinUntil([&] { return sent.load() && events.contains("ready"); }));
+    ASSERT_TRUE(spinUntil([&] { return seen->sent.load() && events.contains("ready"); }));
+    std::optional<SendPort>& leaked = seen->port;
     ASSERT_TRUE(leaked.has_value());
     timers.advance(std::chrono::milliseconds(4999));
     EXPECT_TRUE(leaked->isOpen());
@@ -423,14 +440,14 @@ TEST_F(RunnerFixture, DutchLabelsAndDutchJobLines) {
     valid->setValid(true);
     drainMicrotasks();
     EXPECT_EQ(view()->startButton()->labelText(), QStringLiteral("Start verwerking"));
-    bool dutchJob = false;
-    job = [&dutchJob](const WorkerParameters& p) {
-        dutchJob = p.text->isDutch();
+    const auto dutchJob = std::make_shared<std::atomic<bool>>(false);
+    job = [dutchJob](const WorkerParameters& p) {
+        *dutchJob = p.text->isDutch();
         p.sendPort.send(QStringLiteral("Fout in regel"));
         sendWarning(p.sendPort, QStringLiteral("let op"));
     };
     runToEnd(QStringLiteral("Voltooid met fouten"));
-    EXPECT_TRUE(dutchJob);
+    EXPECT_TRUE(*dutchJob);
     EXPECT_EQ(record(QStringLiteral("Fout in regel"))->severity(), ErrorSeverity::error);
     EXPECT_TRUE(texts().contains(QStringLiteral("Start"))); // English in both languages
     const QStringList t = texts();
@@ -469,13 +486,12 @@ TEST(WorkerRunnerDuration, FormatsHoursMinutesSecondsAndMicroseconds) {
 
 TEST_F(RunnerFixture, TheViewFollowsTheBusyFlagTheTrailAndTheLanguage) {
     valid->setValid(true);
-    std::atomic<bool> release = false;
-    job = [&release](const WorkerParameters& p) {
+    job = [gate = gate](const WorkerParameters& p) {
         ReceivePort abort;
         p.sendPort.send(RegisterEvent{abort.sendPort()});
         sendBreadCrumb(p.sendPort, QStringLiteral("Step 1"));
         for (int i = 0; i < 150; ++i) p.sendPort.send(QStringLiteral("line %1").arg(i));
-        while (!release) QThread::yieldCurrentThread();
+        waitForRelease(gate);
     };
     drainMicrotasks();
     EXPECT_EQ(view()->log()->maxItems(), QVLogViewer::all);
@@ -500,7 +516,7 @@ TEST_F(RunnerFixture, TheViewFollowsTheBusyFlagTheTrailAndTheLanguage) {
     EXPECT_EQ(view()->startButton()->labelText(), QStringLiteral("Verwerken"));
     root->setLocale(QLocale(QStringLiteral("en_US")));
     EXPECT_EQ(abort->labelText(), QStringLiteral("Abort processing"));
-    release = true;
+    release();
     ASSERT_TRUE(spinUntil([&] { return events.contains(QStringLiteral("ready")); }));
     drainMicrotasks();
     // Idle again: the whole log, Start back with its idle label.
@@ -538,50 +554,4 @@ TEST_F(RunnerFixture, TheToastFadesInWhileRisingAndGoesAfterSixSeconds) {
     EXPECT_EQ(view()->toast(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(toast.isNull());
-}
-
-// Not a check: pictures of the runner during and after a job, for a look by eye.
-TEST_F(RunnerFixture, GrabsPicturesLightAndDarkInBothLanguages) {
-    valid->setValid(true);
-    std::atomic<bool> release = false;
-    job = [&release](const WorkerParameters& p) {
-        ReceivePort abort;
-        p.sendPort.send(RegisterEvent{abort.sendPort()});
-        sendBreadCrumb(p.sendPort, QStringLiteral("Step 1: parsing TSV files"));
-        sendBreadCrumb(p.sendPort, QStringLiteral("Step 2: counting"));
-        p.sendPort.send(QStringLiteral("# Counting\n  TSV a.tsv  →  size=90x90"));
-        sendWarning(p.sendPort, QStringLiteral("a warning"));
-        sendError(p.sendPort, QStringLiteral("an error line"));
-        sendOk(p.sendPort, QStringLiteral("Report written to /tmp/report.md"));
-        while (!release) QThread::yieldCurrentThread();
-    };
-    const auto shoot = [&](const QString& phase) {
-        for (const bool dark : {false, true}) {
-            Theme::apply(root.get(), std::make_shared<const ThemeData>(dark ? ThemeData::dark() : ThemeData::light()));
-            for (const char* locale : {"en_US", "nl_NL"}) {
-                root->setLocale(QLocale(QString::fromLatin1(locale)));
-                drainMicrotasks();
-                const QString name = QStringLiteral("%1/worker_runner_%2_%3_%4.png")
-                                         .arg(QCoreApplication::applicationDirPath(), phase, QString::fromLatin1(locale),
-                                              dark ? QStringLiteral("dark") : QStringLiteral("light"));
-                EXPECT_TRUE(root->grab().save(name));
-            }
-        }
-        root->setLocale(QLocale(QStringLiteral("en_US")));
-    };
-    drainMicrotasks();
-    view()->startButton()->button()->click();
-    ASSERT_TRUE(spinUntil([&] {
-        return texts().contains(QStringLiteral("Report written to /tmp/report.md")) &&
-               view()->abortButton()->isVisibleTo(view());
-    }));
-    shoot(QStringLiteral("busy"));
-    release = true;
-    ASSERT_TRUE(spinUntil([&] { return texts().contains(QStringLiteral("Completed with errors")); }));
-    drainMicrotasks();
-    shoot(QStringLiteral("done"));
-    runner->controller().ON_Exception(ExceptionEvent{.isException = true, .message = QStringLiteral("it broke")});
-    view()->toast()->entry()->setCurrentTime(view()->toast()->entry()->duration());
-    EXPECT_TRUE(root->window()->grab().save(
-        QCoreApplication::applicationDirPath() + QStringLiteral("/worker_runner_toast.png")));
 }
