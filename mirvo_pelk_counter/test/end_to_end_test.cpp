@@ -303,20 +303,16 @@ TEST_F(EndToEndTest, AFolderYieldsTheReportTheLiveLogAndTheLogFile) {
     EXPECT_EQ(readAll(f.report()), kReport);
     EXPECT_EQ(log(), expected);
 
-    // The finished job in both languages and both modes.
+    // The finished job switched to Dutch and dark in place.
     const auto darkMode = program->read<QVDarkModeModel>();
-    program->shoot(QStringLiteral("end_to_end_finished_en_light"));
     setLanguage(QStringLiteral("nl_NL"));
     // The form speaks Dutch and still shows the chosen folder.
     auto* selector = program->window.findChild<QVSingleDirectorySelector*>();
     EXPECT_EQ(selector->folderText()->text(), QStringLiteral("Week 12"));
     EXPECT_EQ(selector->frame()->label(), QStringLiteral("Productie map"));
-    program->shoot(QStringLiteral("end_to_end_finished_nl_light"));
     if (darkMode->mode() != ThemeMode::dark) darkMode->toggleMode();
     settle();
-    program->shoot(QStringLiteral("end_to_end_finished_nl_dark"));
     setLanguage(QStringLiteral("en_US"));
-    program->shoot(QStringLiteral("end_to_end_finished_en_dark"));
     darkMode->toggleMode();
     settle();
     // Language and mode changed in place: the finished job's log is still shown.
@@ -382,7 +378,6 @@ TEST_F(EndToEndTest, ListsThatCountLessThanTheyShowEndWithWarnings) {
         EXPECT_TRUE(stamp.match(fileLines[i]).hasMatch()) << fileLines[i].toStdString();
         if (i > 0) EXPECT_LE(fileLines[i - 1].left(23), fileLines[i].left(23));
     }
-    program->shoot(QStringLiteral("end_to_end_list_warnings_en_light"));
 }
 
 // Abort requests reach the job only where it waits: while a list is read,
@@ -543,12 +538,10 @@ TEST_F(EndToEndTest, WhatTheScanLeavesOutIsNamedAndTheRunEndsWithWarnings) {
     const std::vector<QVLogInfo> warnings = runner()->controller().model()->store().warnings();
     ASSERT_EQ(warnings.size(), 3u);
     EXPECT_EQ(warnings[0].text(), scan[1]);
-    program->shoot(QStringLiteral("end_to_end_scan_warnings_en_light"));
     const auto darkMode = program->read<QVDarkModeModel>();
     setLanguage(QStringLiteral("nl_NL"));
     if (darkMode->mode() != ThemeMode::dark) darkMode->toggleMode();
     settle();
-    program->shoot(QStringLiteral("end_to_end_scan_warnings_nl_dark"));
     darkMode->toggleMode();
     settle();
 }

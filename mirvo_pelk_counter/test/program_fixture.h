@@ -77,11 +77,6 @@ struct Program {
         auto* runner = window.findChild<WorkerRunner*>();
         return runner && runner->view() ? runner->view()->startButton() : decltype(runner->view()->startButton()){};
     }
-    void shoot(const QString& name) {
-        const QString dir = QStringLiteral(MIRVO_SCREENSHOT_DIR);
-        QDir().mkpath(dir);
-        window.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
 
     ManualTimers timers;
     SimpleRunnerSettings settings = mirvoPelkCounterSettings();

@@ -31,7 +31,6 @@ TEST(ProgramWindow, SplashThenRunnerPageThenLanguageAndDarkModeInPlace) {
     EXPECT_EQ(program.window.minimumSize(), QSize(1280, 720));
     ASSERT_NE(program.app(), nullptr);
     EXPECT_EQ(program.app()->navigator()->currentRoute(), QStringLiteral("/empty"));
-    program.shoot(QStringLiteral("program_splash"));
 
     program.timers.advance(std::chrono::milliseconds(999));
     settle();
@@ -57,21 +56,17 @@ TEST(ProgramWindow, SplashThenRunnerPageThenLanguageAndDarkModeInPlace) {
     ASSERT_NE(start, nullptr);
     const QString english = start->labelText();
     const QColor lightWindow = program.window.palette().color(QPalette::Window);
-    program.shoot(QStringLiteral("program_runner_en_light"));
 
     locale->setLocale(QStringLiteral("nl_NL"));
     settle();
     ASSERT_TRUE(start) << "the runner's buttons were rebuilt";
     EXPECT_NE(start->labelText(), english);
-    program.shoot(QStringLiteral("program_runner_nl_light"));
 
     if (darkMode->mode() != ThemeMode::dark) darkMode->toggleMode();
     settle();
     EXPECT_NE(program.window.palette().color(QPalette::Window), lightWindow);
-    program.shoot(QStringLiteral("program_runner_nl_dark"));
     locale->setLocale(QStringLiteral("en_US"));
     settle();
-    program.shoot(QStringLiteral("program_runner_en_dark"));
 
     // The page and everything on it survived both switches.
     EXPECT_EQ(program.window.findChild<SimpleRunnerPage*>(), page);
@@ -89,5 +84,4 @@ TEST(ProgramWindow, AMissingToolShowsTheFailureWindowWithItsHint) {
     EXPECT_EQ(failed->message(),
               QStringLiteral("Use 'brew install --cask libreoffice' to install LibreOffice.\n"));
     EXPECT_TRUE(failed->messageLabel()->text().contains(QStringLiteral("brew install --cask libreoffice")));
-    program.shoot(QStringLiteral("program_failure_window"));
 }

@@ -53,7 +53,6 @@ TEST(SettingsFileAtStartUp, TheFailureWindowNamesTheFileAndTheError) {
         EXPECT_EQ(failed->title(), QStringLiteral("MIRVO - PELK Dozivuvur Counter"));
         EXPECT_TRUE(failed->message().contains(folder.file())) << failed->message().toStdString();
         EXPECT_TRUE(failed->message().contains(QString::fromLatin1(c.complaint))) << failed->message().toStdString();
-        if (&c == &kCases[0]) program.shoot(QStringLiteral("program_settings_file_failure"));
     }
 }
 

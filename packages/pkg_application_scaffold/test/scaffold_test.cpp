@@ -51,12 +51,6 @@ struct Page {
     }
 };
 
-void save(QWidget& w, const QString& name) {
-    const QString dir = QDir::current().filePath(QStringLiteral("screenshots"));
-    QDir().mkpath(dir);
-    w.grab().save(dir + QLatin1Char('/') + name);
-}
-
 } // namespace
 
 TEST(QVAppBar, PreferredSizeAndLayoutHeight) {
@@ -168,12 +162,4 @@ TEST(QVScaffold, FrameBuiltOnceUnderItsModel) {
     EXPECT_EQ(page.scaffold->frame(), frame);
     EXPECT_EQ(page.body->text(), QStringLiteral("kept"));
     EXPECT_TRUE(page.body->isVisible());
-}
-
-TEST(QVScaffold, Screenshots) {
-    for (bool dark : {false, true}) {
-        Page page(3, dark ? ThemeOrbelt::instance().dark() : ThemeOrbelt::instance().light());
-        page.body->setText(QStringLiteral("Body"));
-        save(page.window, dark ? QStringLiteral("scaffold_dark.png") : QStringLiteral("scaffold_light.png"));
-    }
 }

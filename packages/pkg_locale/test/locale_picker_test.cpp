@@ -129,32 +129,3 @@ TEST(QVLocalePicker, OnlyNlAndUsHaveLabels) {
         EXPECT_EQ(e.message(), QStringLiteral("Unhandled DE isoCode"));
     }
 }
-
-// The app bar's language and dark-mode switches, grabbed for a look by eye.
-TEST(AppBarSwitches, Screenshots) {
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    const QString out = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(out);
-    QVThemeModel themes;
-    for (const bool dark : {false, true}) {
-        for (const char* locale : {"en_US", "nl_NL"}) {
-            PickerTree tree(QString::fromLatin1(locale));
-            auto darkMode = std::make_shared<QVDarkModeModel>();
-            auto* provider = new QVProvider<QVDarkModeModel>([darkMode](QWidget*) { return darkMode; }, false,
-                                                             new QVDarkModeToggleButton);
-            tree.bar->layout()->addWidget(provider);
-            provider->show();
-            if (dark) darkMode->toggleMode();
-            Theme::apply(&tree.window, dark ? themes.dark() : themes.light());
-            tree.window.resize(320, 64);
-            PickerTree::settle();
-            const QString name = QStringLiteral("%1/app_bar_switches_%2_%3.png")
-                                     .arg(out, dark ? QStringLiteral("dark") : QStringLiteral("light"),
-                                          QString::fromLatin1(locale));
-            EXPECT_TRUE(tree.window.grab().save(name));
-            tree.picker->setPickerDisabled(true);
-            EXPECT_TRUE(tree.window.grab().save(name.chopped(4) + QStringLiteral("_disabled.png")));
-        }
-    }
-}

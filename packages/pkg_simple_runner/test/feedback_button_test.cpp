@@ -56,11 +56,6 @@ struct Footer {
     FeedbackOverlay* overlay() const { return window.findChild<FeedbackOverlay*>(); }
 };
 
-QString screenshotPath(const QString& name) {
-    QDir().mkpath(QStringLiteral("screenshots"));
-    return QDir::current().filePath(QStringLiteral("screenshots/") + name);
-}
-
 } // namespace
 
 TEST(FeedbackButton, IconWithTheHintFeedback) {
@@ -112,20 +107,4 @@ TEST(FeedbackButton, TapDrawSubmitAndThanks) {
     };
     EXPECT_TRUE(payload(2).endsWith("\r\n\r\nThe total is off\r\n"));
     EXPECT_EQ(QImage::fromData(payload(4), "PNG").size(), QSize(640 * 3, 360 * 3));
-    footer.window.grab().save(screenshotPath(QStringLiteral("feedback_thanks_light.png")));
-}
-
-TEST(FeedbackButton, Screenshots) {
-    for (bool dark : {false, true}) {
-        Footer footer(true, {}, dark);
-        const QString mode = dark ? QStringLiteral("dark") : QStringLiteral("light");
-        footer.window.grab().save(screenshotPath(QStringLiteral("feedback_button_") + mode + QStringLiteral(".png")));
-        QTest::mouseClick(footer.iconButton(), Qt::LeftButton);
-        FeedbackOverlay* overlay = footer.overlay();
-        ASSERT_TRUE(overlay);
-        scribble(overlay->canvas());
-        QTest::keyClicks(overlay->remarkField(), QStringLiteral("The total is off"));
-        footer.window.grab().save(screenshotPath(QStringLiteral("feedback_overlay_") + mode + QStringLiteral(".png")));
-        overlay->close();
-    }
 }

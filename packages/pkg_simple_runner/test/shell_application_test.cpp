@@ -36,12 +36,6 @@ using namespace ShellFixture;
 
 namespace {
 
-QString screenshotPath(const QString& name) {
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + name + QStringLiteral(".png");
-}
-
 bool isDark(const QWidget* w) { return w->palette().color(QPalette::Window).lightness() < 128; }
 
 // The deployment's settings file (mail server and addresses) in a folder
@@ -147,7 +141,6 @@ TEST(ShellApplication, LanguageAndDarkModeSwitchWhileAJobRuns) {
     EXPECT_EQ(shownText(shell.startButton()), QStringLiteral("Verwerken"));
     EXPECT_EQ(shownText(shell.runner()->view()->abortButton()), QStringLiteral("Stop verwerking"));
     EXPECT_TRUE(isDark(shell.root.get()));
-    shell.root->grab().save(screenshotPath(QStringLiteral("shell_job_running_nl_dark")));
 
     gate.release();
     ASSERT_TRUE(spinUntil([&] {
@@ -223,14 +216,12 @@ TEST(ShellApplication, HomebrewHintOnlyWithSeveralOutdatedPackages) {
         // The whole text fits in the bar, which sits on the window's bottom edge.
         EXPECT_GE(bar->height(), bar->heightForWidth(bar->width()));
         EXPECT_EQ(bar->geometry().bottom(), bar->window()->height() - 1);
-        shell.root->grab().save(screenshotPath(QStringLiteral("shell_brew_hint")));
     }
 }
 
 TEST(ShellApplication, FeedbackFromTheRunnerPageReachesTheMailServer) {
     MailServer server;
     ASSERT_TRUE(server.ok());
-    const QString shot = screenshotPath(QStringLiteral("shell_feedback_overlay"));
     DeploymentFolder deployment(server.peer.port(), server.cert->cert);
     Shell shell(Shell::Options{.feedbackData = feedbackDataFromEnvironment(), .buildVersion = MailTestValues::version()});
     ASSERT_NE(shell.view, nullptr);
@@ -242,7 +233,6 @@ TEST(ShellApplication, FeedbackFromTheRunnerPageReachesTheMailServer) {
     ASSERT_NE(overlay, nullptr);
     scribble(overlay->canvas(), 100, 30);
     QTest::keyClicks(overlay->remarkField(), QStringLiteral("The total of folder 3 is off"));
-    shell.root->grab().save(shot);
     QTest::mouseClick(overlay->submitButton(), Qt::LeftButton);
 
     ASSERT_TRUE(QTest::qWaitFor([&] {

@@ -41,8 +41,12 @@ TEST(QVThemeModel, ASecondModelReusesTheSameThemeObjects) {
     EXPECT_EQ(&ThemeVexal::instance(), &ThemeVexal::instance());
     EXPECT_EQ(second.themes()[1].second.light, ThemeVexal::instance().light());
     EXPECT_EQ(second.themes()[0].second.dark, ThemeDefault::instance().dark());
+    second.addListener([] {});
     second.dispose();
-    second.dispose(); // harmless
+    EXPECT_FALSE(second.hasListeners());
+    EXPECT_NO_THROW(second.dispose());
+    // The themes are shared, not the model's own: the other model keeps them.
+    EXPECT_EQ(first.themes()[1].second.light, ThemeVexal::instance().light());
 }
 
 // The arguments each house-style theme passes.

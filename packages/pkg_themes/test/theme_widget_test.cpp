@@ -100,7 +100,6 @@ TEST(Theme, StandardWidgetsAndKitWidgetsFollowTheAppliedTheme) {
     EXPECT_EQ(hex(QToolTip::palette().color(QPalette::ToolTipBase)), "#FF009688");
     EXPECT_EQ(hex(QToolTip::palette().color(QPalette::ToolTipText)), "#FFFFFFFF");
     EXPECT_TRUE(near(fillOf(s.button), QColor(0x00, 0x5C, 0xB2))) << hex(fillOf(s.button)).toStdString();
-    s.root.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("themes_orbelt_light.png"));
 
     // Switching to dark updates everything in place.
     const int before = s.probe->paletteChanges;
@@ -114,7 +113,6 @@ TEST(Theme, StandardWidgetsAndKitWidgetsFollowTheAppliedTheme) {
     // A disabled button is drawn at half strength against the window.
     EXPECT_TRUE(near(fillOf(s.disabled), QColor(0x25, 0x25, 0x25))) << hex(fillOf(s.disabled)).toStdString();
     EXPECT_TRUE(near(fillOf(s.edit), Qt::black)) << hex(fillOf(s.edit)).toStdString();
-    s.root.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("themes_orbelt_dark.png"));
 
     // A widget added later (a rebuilt subtree) picks the theme up as well.
     auto* late = new QLabel(QStringLiteral("late"), s.inner);
@@ -132,8 +130,6 @@ TEST(Theme, TheDefaultThemeDrawsButtonsInItsGeneratedPrimary) {
         Theme::apply(&s.root, theme);
         settle();
         EXPECT_TRUE(near(fillOf(s.button), theme->colorScheme.primary)) << name;
-        s.root.grab().save(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("themes_default_%1.png").arg(name)));
     }
 }
 

@@ -25,15 +25,6 @@ inline void applyLook(QWidget* root, bool dark) {
     root->setAutoFillBackground(true);
 }
 
-// Grabs root to <build>/screenshots/<name>-light|dark.png and returns the path.
-inline QString screenshot(QWidget* root, const QString& name, bool dark) {
-    const QString dir = QStringLiteral(MIRVO_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    const QString path = dir + QLatin1Char('/') + name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"));
-    root->grab().save(path);
-    return path;
-}
-
 // Moves one animation by hand, a millisecond at a time, as its frame ticks
 // would: in its direction while it runs, so finished() and whatever its
 // handlers start happen at the right moment.

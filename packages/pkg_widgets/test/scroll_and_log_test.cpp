@@ -343,13 +343,23 @@ TEST(QVLogViewer, RemovingTheViewerCancelsThePendingScroll) {
     ManualTimers timers;
     QVLogViewerStore store;
     auto* v = new QVLogViewer(&store, 100);
-    v->setTimerFactory(timers.factory(), [&timers] { return timers.now(); });
+    int fired = 0;
+    const TimerFactory manual = timers.factory();
+    v->setTimerFactory(
+        [&fired, manual](std::chrono::milliseconds delay, std::function<void()> callback) {
+            return manual(delay, [&fired, callback] {
+                ++fired;
+                callback();
+            });
+        },
+        [&timers] { return timers.now(); });
     addMany(store, 3);
     EXPECT_TRUE(v->scrollPending());
     delete v;
-    timers.advance(500ms); // nothing runs on the deleted viewer (ASan would tell)
+    timers.advance(500ms); // nothing runs on the deleted viewer
     addMany(store, 3);     // nor do the store's signals reach it
-    SUCCEED();
+    timers.advance(500ms);
+    EXPECT_EQ(fired, 0);
 }
 
 // The log keeps each record on one line: a text that arrives with line
