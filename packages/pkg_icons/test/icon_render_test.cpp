@@ -176,3 +176,32 @@ TEST(QVIcon, AsQIconDrawsAtTheAskedPixelRatio) {
     EXPECT_EQ(pixmap.size(), QSize(48, 48));
     EXPECT_GT(coverage(pixmap.toImage(), kTint).drawn, 40);
 }
+
+// Right-to-left text mirrors the one glyph that follows the text direction,
+// and only that one.
+TEST(QVIcon, ViewTableIsMirroredInRightToLeftText) {
+    const auto drawn = [](QVIcons value, Qt::LayoutDirection direction) {
+        QVIcon icon(value, kTint, 48);
+        icon.setLayoutDirection(direction);
+        return renderIcon(icon).convertToFormat(QImage::Format_ARGB32);
+    };
+    // Pixels that differ by more than anti-aliasing would.
+    const auto differing = [](const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                if (std::abs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y))) > 96) ++count;
+            }
+        }
+        return count;
+    };
+    const QImage leftToRight = drawn(QVIcons::viewTable, Qt::LeftToRight);
+    const QImage rightToLeft = drawn(QVIcons::viewTable, Qt::RightToLeft);
+    const QImage mirrored = leftToRight.mirrored(true, false);
+    ASSERT_GT(differing(leftToRight, mirrored), 20) << "the glyph looks the same either way";
+    EXPECT_LT(differing(rightToLeft, mirrored), 10);
+
+    const QImage listLeftToRight = drawn(QVIcons::viewList, Qt::LeftToRight);
+    ASSERT_GT(differing(listLeftToRight, listLeftToRight.mirrored(true, false)), 20);
+    EXPECT_EQ(drawn(QVIcons::viewList, Qt::RightToLeft), listLeftToRight);
+}
