@@ -542,6 +542,9 @@ TEST_F(EndToEndTest, WhatTheScanLeavesOutIsNamedAndTheRunEndsWithWarnings) {
     setLanguage(QStringLiteral("nl_NL"));
     if (darkMode->mode() != ThemeMode::dark) darkMode->toggleMode();
     settle();
+    // Switched in place: the run's log and its warnings are still there.
+    EXPECT_EQ(log(), head() + job.mid(0, 1) + scan + job.mid(1) + end);
+    EXPECT_EQ(runner()->controller().model()->store().warnings().size(), 4u);
     darkMode->toggleMode();
     settle();
 }

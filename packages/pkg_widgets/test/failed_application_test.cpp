@@ -126,8 +126,6 @@ TEST(FailedApplication, ALongLineWrapsWithinTheWindow) {
     shortOne.show();
     QCoreApplication::processEvents();
     EXPECT_LT(shortOne.messageLabel()->width(), 400);
-
-    kit_test::screenshot(&window, QStringLiteral("failed-application-long-hint"), false);
 }
 
 } // namespace
