@@ -544,7 +544,7 @@ TEST_F(EndToEndTest, WhatTheScanLeavesOutIsNamedAndTheRunEndsWithWarnings) {
     settle();
     // Switched in place: the run's log and its warnings are still there.
     EXPECT_EQ(log(), head() + job.mid(0, 1) + scan + job.mid(1) + end);
-    EXPECT_EQ(runner()->controller().model()->store().warnings().size(), 4u);
+    EXPECT_EQ(runner()->controller().model()->store().warnings().size(), warnings.size());
     darkMode->toggleMode();
     settle();
 }
