@@ -587,7 +587,6 @@ TEST_F(EndToEndTest, AReportOrLogNameThatIsALinkIsNeverWrittenThrough) {
     EXPECT_TRUE(again.contains(QStringLiteral("Report written to ") + f.report()));
     EXPECT_EQ(again.last(), QStringLiteral("Completed with errors"));
     settle();
-    program->shoot(QStringLiteral("end_to_end_log_link_refused_en_light"));
     EXPECT_TRUE(QFileInfo(f.logFile()).isSymLink());
     EXPECT_EQ(readAll(mine), "my own notes\n");
     EXPECT_EQ(readAll(myLog), "my own log\n");
