@@ -41,6 +41,8 @@ struct Shell {
         FeedbackData feedbackData;
         QVBuildVersion buildVersion;
         bool pastSplash = true;
+        // What the start-up needs besides the window (the SQL connector).
+        QList<LocalService> localServices;
     };
 
     Shell() : Shell(Options{}) {}
@@ -51,6 +53,7 @@ struct Shell {
         settings.timers = timers.factory();
         settings.feedbackData = options.feedbackData;
         settings.buildVersion = options.buildVersion;
+        settings.localServices = options.localServices;
         settings.form = [this] {
             formField = new QLineEdit;
             return formField.data();
