@@ -161,13 +161,17 @@ int main(int argc, char** argv) {
                                                 "bash", service.path().toStdString(), large.toStdString()};
     // The read is timed inside its process (its start-up is not the read's);
     // the tool alone from its start to its end.
-    std::vector<ChildRun> tools;
+    // The tool writing into a pipe that a reader empties, as the read needs it.
+    const std::vector<std::string> toolPiped = {"bash", "-c", "\"$1\" -box -f 1 -l 999999 \"$2\" | cat >/dev/null",
+                                                "bash", service.path().toStdString(), large.toStdString()};
+    std::vector<ChildRun> tools, piped;
     double readTime = 1e9;
     long peakKb = 0;
     bool complete = true;
     for (int round = 0; round < kRounds; ++round) {
         const ChildRun read = runChild(readLarge);
         tools.push_back(runChild(toolAlone));
+        piped.push_back(runChild(toolPiped));
         const QList<QByteArray> figures = read.output.trimmed().split(' ');
         complete = complete && read.exitStatus == 0 && figures.size() == 4 &&
                    figures[0].toLongLong() == kLargePages && figures[1].toLongLong() == kLargePages;
@@ -179,7 +183,7 @@ int main(int argc, char** argv) {
     std::printf("One PDF of %d pages\n", kLargePages);
     std::printf("  page information   %6.3f s  peak %ld MB (target: under %ld MB)%s\n", readTime, peakKb / 1024,
                 kLargePeakLimitKb / 1024, complete ? "" : "  INCOMPLETE");
-    std::printf("  pdfinfo alone      %6.3f s\n", toolTime);
+    std::printf("  pdfinfo alone      %6.3f s  (into a pipe: %.3f s)\n", toolTime, fastest(piped));
     std::printf("  the page information takes %.2fx the time of pdfinfo alone (target: at most 1x)\n",
                 readTime / toolTime);
     ok = ok && complete && peakKb > 0 && peakKb < kLargePeakLimitKb && readTime <= toolTime;
