@@ -1,7 +1,8 @@
-// What colorsInit costs at start: all six colour tables (10,722 entries) are
-// built, sorted and mapped, then every code is upper-cased. The tables are
-// per thread, so every iteration runs on a fresh thread, which builds them
-// anew; the time is taken inside that thread, around colorsInit alone.
+// What the colour tables cost: colorsInit at start builds nothing, so the
+// first lookup after it builds, sorts and maps all six tables (10,722 entries)
+// with every code upper-cased. The tables are per thread, so every iteration
+// runs on a fresh thread, which builds them anew; the time is taken inside
+// that thread, around colorsInit and that first lookup.
 //
 // Heap calls are counted by wrapping malloc, which operator new and Qt's
 // containers both end in.
@@ -69,12 +70,12 @@ void runColorsInitOnFreshThreads(benchmark::State& state) {
             const long faultsBefore = minorFaultsOfThisThread();
             const auto start = std::chrono::steady_clock::now();
             colorsInit();
+            benchmark::DoNotOptimize(name2hex(QStringLiteral("P 179-16 U")));
             const auto stop = std::chrono::steady_clock::now();
             faults = minorFaultsOfThisThread() - faultsBefore;
             g_counting = false;
             allocations = g_allocations;
             seconds = std::chrono::duration<double>(stop - start).count();
-            benchmark::DoNotOptimize(name2hex(QStringLiteral("P 179-16 U")));
         }).join();
         state.SetIterationTime(seconds);
     }

@@ -188,4 +188,28 @@ TEST(ColorsInit, UpperCasesEveryCodeAndChangesNothingTwice) {
     EXPECT_EQ(before.constData(), p_ral().colors->front().hex.constData()); // not even a new copy
 }
 
+TEST(ColorsInit, BuildsNothingAndUpperCasesTheListsMadeAfterIt) {
+    // Each case on a fresh thread: the tables and the colorsInit call are per thread.
+    const auto made = [](bool initFirst) {
+        QStringList codes;
+        std::thread([&] {
+            if (initFirst) colorsInit();
+            const auto list = detail::madeOnThisThread(
+                listOf({{"fcfaF1", "P 001-01 U", "P 1-1 U"}, {"ABCDEF", "P 002", "P 2"}, {"éab", "X", "X"}}));
+            for (const ColorEntry& e : *list) codes << e.hex;
+        }).join();
+        return codes;
+    };
+    EXPECT_EQ(made(true), QStringList({"FCFAF1", "ABCDEF", "ÉAB"}));
+    EXPECT_EQ(made(false), QStringList({"fcfaF1", "ABCDEF", "éab"}));
+
+    // A list built before the call is upper-cased by it, with its table.
+    std::thread([] {
+        const ColorTable& ral = p_ral();
+        ral.colors->front().hex = QStringLiteral("abc123");
+        colorsInit();
+        EXPECT_EQ(ral.colors->front().hex, "ABC123");
+    }).join();
+}
+
 } // namespace

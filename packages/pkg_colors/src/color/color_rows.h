@@ -18,10 +18,15 @@ struct ColorRow {
 // One entry per row, in row order, then sorted by full name ignoring case.
 std::shared_ptr<ColorList> buildColorList(std::span<const ColorRow> rows);
 
+namespace detail {
+// A list just built on this thread: its codes upper-cased if colorsInit ran here.
+std::shared_ptr<ColorList> madeOnThisThread(std::shared_ptr<ColorList> list);
+} // namespace detail
+
 // The sorted list of one table's rows, built on its first use on a thread.
 template <const auto& Rows>
 const std::shared_ptr<ColorList>& sortedColorList() {
-    thread_local const std::shared_ptr<ColorList> list = buildColorList(Rows);
+    thread_local const std::shared_ptr<ColorList> list = detail::madeOnThisThread(buildColorList(Rows));
     return list;
 }
 

@@ -1,6 +1,7 @@
 #include "pkg_colors/src/color/colors.h"
 
 #include "pkg_colors/src/color/color_numbers.h"
+#include "pkg_colors/src/color/color_rows.h"
 #include "pkg_colors/src/color/p_cmyk_coated.h"
 #include "pkg_colors/src/color/p_cmyk_uncoated.h"
 #include "pkg_colors/src/color/p_guide_coated.h"
@@ -149,16 +150,46 @@ QString name2hex(const QString& name) {
     return QString();
 }
 
+namespace {
+
+// Per thread, as the tables are.
+thread_local bool t_colorsInitDone = false;
+thread_local bool t_listBuilt = false;
+
+// Codes are ASCII and almost always upper case already: those need no new text.
+bool isUpperCaseAscii(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80 || (c.unicode() >= u'a' && c.unicode() <= u'z')) return false;
+    }
+    return true;
+}
+
+void upperCaseHexCodes(ColorList& colors) {
+    for (ColorEntry& entry : colors) {
+        if (!isUpperCaseAscii(entry.hex)) entry.hex = normalizeHex(entry.hex);
+    }
+}
+
+} // namespace
+
 void colorsInit() {
-    for (const ColorTable* table : aCOLORS()) detail::upperCaseHexCodes(*table);
+    t_colorsInitDone = true;
+    // Lists built from now on are upper-cased as they are made.
+    if (t_listBuilt) {
+        for (const ColorTable* table : aCOLORS()) detail::upperCaseHexCodes(*table);
+    }
 }
 
 namespace detail {
 
 const Logger& logger() { return Logger::get(QStringLiteral("Colors")); }
 
-void upperCaseHexCodes(const ColorTable& table) {
-    for (ColorEntry& entry : *table.colors) entry.hex = normalizeHex(entry.hex);
+void upperCaseHexCodes(const ColorTable& table) { ::upperCaseHexCodes(*table.colors); }
+
+std::shared_ptr<ColorList> madeOnThisThread(std::shared_ptr<ColorList> list) {
+    t_listBuilt = true;
+    if (t_colorsInitDone) ::upperCaseHexCodes(*list);
+    return list;
 }
 
 } // namespace detail

@@ -40,7 +40,9 @@ const ColorTable* name2table(const QString& name);
 // The hex code of that table for the name, or the empty text.
 QString name2hex(const QString& name);
 
-// Builds all six tables and upper-cases every entry's hex. Called once at start.
+// Upper-cases every entry's hex on this thread: those of the tables already
+// built now, those of the tables built later as they are made. Called once at
+// start; it builds nothing itself, so the tables cost nothing until first read.
 void colorsInit();
 
 namespace detail {
