@@ -30,10 +30,10 @@ TEST(QVLucideOutlines, TableShipsEveryDrawing) {
     const auto& table = qvLucideOutlineTable();
     ASSERT_EQ(table.size(), 179u);
     for (const auto& [icon, svg] : table) {
-        SCOPED_TRACE(svg.name.toStdString());
-        EXPECT_EQ(qvLucideOutline(icon), &svg);
-        EXPECT_TRUE(svg.svg.contains(QStringLiteral("viewBox=\"0 0 24 24\"")));
-        EXPECT_TRUE(svg.svg.contains(QStringLiteral("stroke-width=\"2\"")));
+        SCOPED_TRACE(svg->name.toStdString());
+        EXPECT_EQ(qvLucideOutline(icon), svg);
+        EXPECT_TRUE(svg->svg.contains(QStringLiteral("viewBox=\"0 0 24 24\"")));
+        EXPECT_TRUE(svg->svg.contains(QStringLiteral("stroke-width=\"2\"")));
     }
     EXPECT_EQ(qvLucideOutline(QVIcons::application)->name, QStringLiteral("settings"));
     EXPECT_EQ(qvLucideOutline(QVIcons::kravix)->name, QStringLiteral("globe"));

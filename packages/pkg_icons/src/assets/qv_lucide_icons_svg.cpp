@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include <array>
+#include <iterator>
+#include <mutex>
 
 namespace {
 
@@ -203,23 +205,41 @@ QString qvLucideSvgText(const QString& name) {
     return QString::fromUtf8(file.readAll());
 }
 
-const std::vector<std::pair<QVIcons, QVLucideIconsSvg>>& qvLucideOutlineTable() {
-    static const auto table = [] {
-        std::vector<std::pair<QVIcons, QVLucideIconsSvg>> rows;
-        for (const Entry& e : kOutlines) {
-            const QString name = QString::fromLatin1(e.name);
-            rows.push_back({e.icon, {name, qvLucideSvgText(name)}});
-        }
-        return rows;
-    }();
-    return table;
+namespace {
+
+// One drawing per table row, read from the resources when first asked for:
+// a window that shows one icon reads one file, not all of them.
+const QVLucideIconsSvg& outlineAt(size_t row) {
+    struct Slot {
+        std::once_flag read;
+        QVLucideIconsSvg svg;
+    };
+    static std::array<Slot, std::size(kOutlines)> drawings;
+    Slot& slot = drawings.at(row);
+    std::call_once(slot.read, [&] {
+        const QString name = QString::fromLatin1(kOutlines[row].name);
+        slot.svg = {name, qvLucideSvgText(name)};
+    });
+    return slot.svg;
+}
+
+} // namespace
+
+std::vector<std::pair<QVIcons, const QVLucideIconsSvg*>> qvLucideOutlineTable() {
+    std::vector<std::pair<QVIcons, const QVLucideIconsSvg*>> rows;
+    rows.reserve(std::size(kOutlines));
+    for (size_t row = 0; row < std::size(kOutlines); ++row) rows.push_back({kOutlines[row].icon, &outlineAt(row)});
+    return rows;
 }
 
 const QVLucideIconsSvg* qvLucideOutline(QVIcons icon) {
-    static const auto byIcon = [] {
-        std::array<const QVLucideIconsSvg*, kQVIconsCount> index{};
-        for (const auto& [value, svg] : qvLucideOutlineTable()) index.at(static_cast<size_t>(value)) = &svg;
+    static const auto rowOf = [] {
+        std::array<int, kQVIconsCount> index;
+        index.fill(-1);
+        for (size_t row = 0; row < std::size(kOutlines); ++row)
+            index.at(static_cast<size_t>(kOutlines[row].icon)) = static_cast<int>(row);
         return index;
     }();
-    return byIcon.at(static_cast<size_t>(icon));
+    const int row = rowOf.at(static_cast<size_t>(icon));
+    return row < 0 ? nullptr : &outlineAt(static_cast<size_t>(row));
 }

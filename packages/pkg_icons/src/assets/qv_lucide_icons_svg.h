@@ -14,9 +14,10 @@ struct QVLucideIconsSvg {
     QString svg;  // the SVG document
 };
 
-// The 179 icons with an outline drawing, in table order.
-const std::vector<std::pair<QVIcons, QVLucideIconsSvg>>& qvLucideOutlineTable();
-// The outline drawing of icon, or null when it is drawn as a glyph.
+// The 179 icons with an outline drawing, in table order; reads every drawing.
+std::vector<std::pair<QVIcons, const QVLucideIconsSvg*>> qvLucideOutlineTable();
+// The outline drawing of icon, or null when it is drawn as a glyph. Only this
+// drawing is read, on its first use; it stays at the same address.
 const QVLucideIconsSvg* qvLucideOutline(QVIcons icon);
 // The drawing of that name from the resources, "" when it is not shipped.
 QString qvLucideSvgText(const QString& name);
