@@ -8,6 +8,7 @@
 #include "pkg_state_management/src/qv_provider.h"
 #include "pkg_state_management/src/read_context.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -189,6 +190,42 @@ TEST_F(DirectoryPickerTest, TheRealDialogOpensWithoutBlockingAndAnswersOnAccept)
     QMetaObject::invokeMethod(dialog, "accept");
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(QDir(results[0].directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
+}
+
+// The window's look reaches the dialog, a window of its own, and follows a
+// change of theme while it is open.
+TEST_F(DirectoryPickerTest, TheRealDialogWearsTheWindowsPalette) {
+    const auto look = [](const char* window, const char* base, const char* text) {
+        QPalette p;
+        p.setColor(QPalette::Window, QColor(window));
+        p.setColor(QPalette::Base, QColor(base));
+        p.setColor(QPalette::Text, QColor(text));
+        p.setColor(QPalette::WindowText, QColor(text));
+        return p;
+    };
+    const QPalette dark = look("#141218", "#211F26", "#E6E0E9");
+    const QPalette light = look("#FEF7FF", "#FFFBFE", "#1D1B20");
+    QTemporaryDir folder;
+    for (const QPalette& first : {dark, light}) {
+        const QPalette& second = &first == &dark ? light : dark;
+        QWidget window;
+        window.setPalette(first);
+        window.show();
+        QVDirectoryPicker::pick(folder.path(), &window, [](const QVDirectoryPickerResult&) {}, &window);
+        auto* dialog = window.findChild<QFileDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        ASSERT_NE(list, nullptr);
+        for (const QPalette& now : {first, second}) {
+            window.setPalette(now);
+            QCoreApplication::processEvents();
+            const QColor background = now.color(QPalette::Window);
+            EXPECT_EQ(dialog->palette().color(QPalette::Window), background);
+            EXPECT_EQ(list->palette().color(QPalette::Base), now.color(QPalette::Base));
+            EXPECT_EQ(dialog->grab().toImage().pixelColor(1, 1), background) << background.name().toStdString();
+        }
+        dialog->reject();
+    }
 }
 
 TEST_F(DirectoryPickerTest, DialogFailureIsLoggedAndPassedOn) {

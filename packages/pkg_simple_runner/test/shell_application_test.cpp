@@ -13,7 +13,9 @@
 #include "pkg_simple_runner/src/widgets/feedback_button.h"
 #include "pkg_simple_runner/src/widgets/feedback_overlay.h"
 #include "pkg_simple_runner/src/widgets/snack_bar_messenger.h"
+#include "pkg_core_ui/src/utils/qv_directory_picker.h"
 #include "pkg_state_management/src/uncaught_error.h"
+#include "pkg_widgets/src/animations/qv_tetris_animation.h"
 #include "pkg_widgets/src/buttons/qv_icon_button.h"
 #include "mail_test_values.h"
 #include "scribble.h"
@@ -22,8 +24,10 @@
 #include "spin.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QFutureWatcherBase>
 #include <QJsonArray>
+#include <QMovie>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QThread>
@@ -158,6 +162,46 @@ TEST(ShellApplication, LanguageAndDarkModeSwitchWhileAJobRuns) {
     EXPECT_EQ(shell.startButton(), start.data());
     darkMode->toggleMode();
     settle();
+}
+
+// In either mode the splash's loading blocks stand out from the page, and the
+// folder dialog opened from the window wears the window's look.
+TEST(ShellApplication, SplashAndFolderDialogFollowTheMode) {
+    for (const bool dark : {false, true}) {
+        Shell shell({.pastSplash = false});
+        const auto darkMode = shell.read<QVDarkModeModel>();
+        if ((darkMode->mode() == ThemeMode::dark) != dark) darkMode->toggleMode();
+        settle();
+        ASSERT_EQ(isDark(shell.root.get()), dark);
+
+        auto* blocks = shell.root->findChild<QVTetrisAnimation*>();
+        ASSERT_NE(blocks, nullptr);
+        blocks->movie()->setPaused(true);
+        const QRect area(blocks->mapTo(shell.root.get(), QPoint()), blocks->size());
+        const int page = shell.root->grab().toImage().pixelColor(area.topLeft() - QPoint(8, 8)).lightness();
+        int strongest = 0;
+        for (int i = 0; i < blocks->movie()->frameCount(); ++i) {
+            blocks->movie()->jumpToFrame(i);
+            const QImage shot = shell.root->grab(area).toImage();
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    strongest = std::max(strongest, std::abs(shot.pixelColor(x, y).lightness() - page));
+        }
+        EXPECT_GE(strongest, 25) << (dark ? "dark" : "light");
+
+        shell.passSplash();
+        QTemporaryDir folder;
+        QVDirectoryPicker::pick(folder.path(), shell.app, [](const QVDirectoryPickerResult&) {}, shell.app->window());
+        auto* dialog = shell.root->findChild<QFileDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        settle();
+        EXPECT_EQ(isDark(dialog), dark);
+        EXPECT_EQ(dialog->palette().color(QPalette::Window), shell.root->palette().color(QPalette::Window));
+        EXPECT_EQ(dialog->grab().toImage().pixelColor(1, 1).lightness() < 128, dark);
+        dialog->reject();
+        if (dark) darkMode->toggleMode();
+        settle();
+    }
 }
 
 // Whether Homebrew is there and how many of its packages are outdated,

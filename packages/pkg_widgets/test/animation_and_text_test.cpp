@@ -112,6 +112,30 @@ TEST(QVTetrisAnimation, FramesAreCroppedBlackSilhouettesAt12Percent) {
     EXPECT_TRUE(sawBlock);
 }
 
+// On the splash's page, light or dark, the blocks stand out from the page.
+TEST(QVTetrisAnimation, ShowsOnALightAndADarkPage) {
+    for (const bool dark : {false, true}) {
+        QWidget root;
+        kit_test::applyLook(&root, dark);
+        auto* a = new QVTetrisAnimation(&root);
+        a->movie()->setPaused(true);
+        root.resize(a->sizeHint());
+        a->resize(a->sizeHint());
+        root.show();
+        QCoreApplication::processEvents();
+        const int page = root.palette().color(QPalette::Window).lightness();
+        int strongest = 0;
+        for (int i = 0; i < a->movie()->frameCount(); ++i) {
+            a->movie()->jumpToFrame(i);
+            const QImage shot = root.grab().toImage();
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    strongest = std::max(strongest, std::abs(shot.pixelColor(x, y).lightness() - page));
+        }
+        EXPECT_GE(strongest, 25) << (dark ? "dark" : "light");
+    }
+}
+
 TEST(QVProcessingAnimation, TurnsTheGearIconInThePrimaryColour) {
     QWidget root;
     kit_test::applyLook(&root, false);

@@ -19,7 +19,11 @@ QVDirectoryPicker::Dialog& dialog() {
 // Window-modal but not blocking: open() returns at once and the answer comes
 // from the dialog's finished signal.
 void nativeDialog(QWidget* parent, const QString& initialFolder, QVDirectoryPicker::Answer answer) {
-    auto* dialog = new QFileDialog(parent, QString(), initialFolder);
+    auto* dialog = new QFileDialog(nullptr, QString(), initialFolder);
+    // A window takes no palette from its parent unless told so before it is
+    // given one: then it wears the theme's palette and follows its changes.
+    dialog->setAttribute(Qt::WA_WindowPropagation);
+    dialog->setParent(parent, dialog->windowFlags());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);

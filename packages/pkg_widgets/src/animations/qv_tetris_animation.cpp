@@ -27,7 +27,10 @@ QImage QVTetrisAnimation::currentImage() const {
     QImage out = frame.copy(cropRect()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&out);
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(out.rect(), QColor(0, 0, 0, int(std::round(0.12 * 255))));
+    // Black would vanish on a dark page: there the silhouette is white.
+    const bool darkPage = palette().color(QPalette::Window).lightness() < 128;
+    const int ink = darkPage ? 255 : 0;
+    p.fillRect(out.rect(), QColor(ink, ink, ink, int(std::round(0.12 * 255))));
     return out;
 }
 

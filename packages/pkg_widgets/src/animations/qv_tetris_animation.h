@@ -1,7 +1,8 @@
 #pragma once
 // QVTetrisAnimation: the splash page's loading animation, every frame drawn as
-// a silhouette in black at 12 % opacity, cropped to 0.87 x 0.61 of the
-// picture around its centre (the picture's margins are left out).
+// a silhouette in black at 12 % opacity (white on a dark page), cropped to
+// 0.87 x 0.61 of the picture around its centre (the picture's margins are
+// left out).
 
 #include <QWidget>
 
