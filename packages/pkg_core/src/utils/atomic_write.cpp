@@ -1,6 +1,7 @@
 #include "pkg_core/src/utils/atomic_write.h"
 
 #include "pkg_core/src/exceptions/file_system_exception.h"
+#include "pkg_core/src/utils/system_error.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,11 +12,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
-
-QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // Closes the temporary file and removes it unless it was renamed into place.
 struct TemporaryFile {
@@ -55,7 +53,7 @@ void writeFileAtomically(const QString& path, QByteArrayView data) {
         if (temp.fd >= 0) break;
         const int error = errno;
         temp.path.clear();
-        if (error != EEXIST || attempt >= 100) throw FileSystemException(errorText(error), path);
+        if (error != EEXIST || attempt >= 100) throw FileSystemException(systemErrorText(error), path);
     }
     // A file that is replaced keeps its permissions.
     if (exists && S_ISREG(existing.st_mode)) ::fchmod(temp.fd, existing.st_mode & 07777);
@@ -63,13 +61,13 @@ void writeFileAtomically(const QString& path, QByteArrayView data) {
     for (qsizetype written = 0; written < data.size();) {
         const ssize_t n = ::write(temp.fd, data.data() + written, size_t(data.size() - written));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw FileSystemException(errorText(n < 0 ? errno : ENOSPC), path);
+        if (n <= 0) throw FileSystemException(systemErrorText(n < 0 ? errno : ENOSPC), path);
         written += n;
     }
     const int synced = ::fsync(temp.fd) == 0 ? 0 : errno;
     const int closed = ::close(temp.fd) == 0 ? 0 : errno;
     temp.fd = -1;
-    if (synced || closed) throw FileSystemException(errorText(synced ? synced : closed), path);
-    if (::rename(temp.path.constData(), target.constData()) != 0) throw FileSystemException(errorText(errno), path);
+    if (synced || closed) throw FileSystemException(systemErrorText(synced ? synced : closed), path);
+    if (::rename(temp.path.constData(), target.constData()) != 0) throw FileSystemException(systemErrorText(errno), path);
     temp.placed = true;
 }

@@ -2,6 +2,8 @@
 
 #include "pkg_local_services/src/exceptions/process_exception.h"
 
+#include "pkg_core/src/utils/system_error.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -70,7 +71,7 @@ struct Pipe {
 Pipe makePipe(const QString& program, const QStringList& arguments) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
-        throw ProcessException(program, arguments, QString::fromLocal8Bit(std::strerror(errno)));
+        throw ProcessException(program, arguments, systemErrorText(errno));
     }
     Pipe pipe;
     pipe.read = Fd(fds[0]);
@@ -116,7 +117,7 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         if (error != 0) {
             m_pid = -1;
-            throw ProcessException(program, arguments, QString::fromLocal8Bit(std::strerror(error)));
+            throw ProcessException(program, arguments, systemErrorText(error));
         }
     }
     ~Child() {
