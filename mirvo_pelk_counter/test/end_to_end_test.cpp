@@ -376,7 +376,7 @@ TEST_F(EndToEndTest, ListsThatCountLessThanTheyShowEndWithWarnings) {
     static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}  "));
     for (qsizetype i = 0; i + 1 < fileLines.size(); ++i) {
         EXPECT_TRUE(stamp.match(fileLines[i]).hasMatch()) << fileLines[i].toStdString();
-        if (i > 0) EXPECT_LE(fileLines[i - 1].left(23), fileLines[i].left(23));
+        if (i > 0) { EXPECT_LE(fileLines[i - 1].left(23), fileLines[i].left(23)); }
     }
 }
 

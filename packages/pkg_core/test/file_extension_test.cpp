@@ -87,7 +87,7 @@ TEST(FileExtension, DeleteSyncIfExists) {
     ASSERT_TRUE(inLocked.open(QIODevice::WriteOnly));
     inLocked.close();
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
-    if (::geteuid() != 0) EXPECT_THROW(FileExtension::deleteSyncIfExists(inLocked.fileName()), FileSystemException);
+    if (::geteuid() != 0) { EXPECT_THROW(FileExtension::deleteSyncIfExists(inLocked.fileName()), FileSystemException); }
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

@@ -81,7 +81,7 @@ TEST(ColorExtension, LegibleOnKeepsTheHueAndReachesTheRatio) {
         EXPECT_GE(ratio, 4.5);
         EXPECT_LT(ratio, 5.0) << "the nearest legible shade, not the extreme";
         const int turn = std::abs(shade.hslHue() - c.text.hslHue());
-        if (c.text.hslSaturation() > 0) EXPECT_LE(std::min(turn, 360 - turn), 3);
+        if (c.text.hslSaturation() > 0) { EXPECT_LE(std::min(turn, 360 - turn), 3); }
         else EXPECT_EQ(shade.hslSaturation(), 0);
     }
     // Already legible, or half transparent: unchanged, alpha kept.

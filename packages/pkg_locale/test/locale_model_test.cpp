@@ -123,7 +123,7 @@ TEST(QVLocaleModel, StartUpChoice) {
         EXPECT_EQ(model.locale(), QString::fromLatin1(c.expected));
         EXPECT_GE(notes, 1);
         EXPECT_TRUE(records.has(LogLevel::INFO, QStringLiteral("initlocale")));
-        if (c.stored) EXPECT_TRUE(records.has(LogLevel::INFO, QStringLiteral("Locale:  ") + QString::fromLatin1(c.expected)));
+        if (c.stored) { EXPECT_TRUE(records.has(LogLevel::INFO, QStringLiteral("Locale:  ") + QString::fromLatin1(c.expected))); }
         EXPECT_EQ(tree.app->writes, 0); // start-up reads, never writes
     }
 }

@@ -23,7 +23,7 @@ inline void settle() {
 inline void clickAtCentre(QWidget* widget) {
     ASSERT_NE(widget, nullptr);
     ASSERT_TRUE(widget->isVisible() && widget->isEnabled());
-    if (auto* filled = qobject_cast<QVFilledButton*>(widget)) ASSERT_FALSE(filled->disabled());
+    if (auto* filled = qobject_cast<QVFilledButton*>(widget)) { ASSERT_FALSE(filled->disabled()); }
     const QPoint centre = widget->rect().center();
     QWidget* target = widget->childAt(centre);
     if (!target) target = widget;

@@ -271,7 +271,7 @@ TEST_F(RunnerFixture, TheLogFileHasOneLinePerRecordInTimeOrder) {
     static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}  "));
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
         EXPECT_TRUE(stamp.match(lines[i]).hasMatch()) << lines[i].toStdString();
-        if (i > 0) EXPECT_LE(lines[i - 1].left(23), lines[i].left(23)) << lines[i].toStdString();
+        if (i > 0) { EXPECT_LE(lines[i - 1].left(23), lines[i].left(23)) << lines[i].toStdString(); }
     }
     EXPECT_TRUE(lines.contains(records[5].time() +
                                QStringLiteral("  PDF not readable: a.pdf\\n12:00:00.000  Report written to /x.md")))

@@ -50,9 +50,11 @@ private:
 
 template <typename T>
 struct StreamListener {
-    std::function<void(const T&)> onData;
-    std::function<void(std::exception_ptr)> onError;
-    std::function<void()> onDone;
+    // Every member has its own initialiser, so a listener may name only the
+    // handlers it needs.
+    std::function<void(const T&)> onData{};
+    std::function<void(std::exception_ptr)> onError{};
+    std::function<void()> onDone{};
     bool cancelOnError = false;
 };
 
@@ -180,10 +182,10 @@ struct BroadcastHub {
     };
 
     Stream<T> source;
-    StreamSubscription sourceSubscription;
+    StreamSubscription sourceSubscription{};
     bool sourceListened = false;
     bool done = false;
-    std::vector<std::shared_ptr<Entry>> entries;
+    std::vector<std::shared_ptr<Entry>> entries{};
 
     void remove(const std::shared_ptr<Entry>& entry) {
         entry->active = false;

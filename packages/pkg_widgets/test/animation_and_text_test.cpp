@@ -165,7 +165,7 @@ TEST(QVProcessingAnimation, TurnsTheGearIconInThePrimaryColour) {
             if (want.alpha() < 128 && got.alpha() < 128) continue;
             ++inked;
             if ((want.alpha() >= 128) == (got.alpha() >= 128)) ++same;
-            if (got.alpha() == 255) EXPECT_EQ(got.rgb(), primary.rgb()) << x << "," << y;
+            if (got.alpha() == 255) { EXPECT_EQ(got.rgb(), primary.rgb()) << x << "," << y; }
         }
     }
     ASSERT_GT(inked, 500);

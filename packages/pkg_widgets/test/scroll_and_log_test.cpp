@@ -148,10 +148,11 @@ TEST(QVCustomScrollBehavior, BouncingPhysicsOvershootsAndSpringsBack) {
         for (int y = 60; y <= 200; y += 10) QTest::mouseMove(win, QPoint(100, y));
         QCoreApplication::processEvents();
         EXPECT_EQ(c.verticalScrollBar()->value(), 0);
-        if (bouncing)
+        if (bouncing) {
             EXPECT_GT(c.widget()->y(), restY + 50);
-        else
+        } else {
             EXPECT_EQ(c.widget()->y(), restY);
+        }
         QTest::mouseRelease(win, Qt::LeftButton, {}, QPoint(100, 200));
         QDeadlineTimer deadline(3000);
         while (c.overshoot() != 0 && !deadline.hasExpired()) QTest::qWait(20);
@@ -331,11 +332,12 @@ TEST(QVLogViewer, AtTheEndStaysAtTheEndWhenTheViewChangesSize) {
         }
         v.resize(c.to);
         QCoreApplication::processEvents();
-        if (c.to.width() < 600) ASSERT_EQ(v.rowRect(179).height(), 2 * oneLine);
-        if (c.atEnd)
+        if (c.to.width() < 600) { ASSERT_EQ(v.rowRect(179).height(), 2 * oneLine); }
+        if (c.atEnd) {
             expectShowsItsEnd(v);
-        else
+        } else {
             EXPECT_EQ(v.rowRect(179).top(), -5);
+        }
     }
 }
 
