@@ -1,4 +1,4 @@
-#include "mirvo_pelk_counter/src/callbacks/production_folder_scan.h"
+#include "mirvo_pelk_counter/src/process/production_folder_scan.h"
 
 #include "test_files.h"
 
@@ -18,11 +18,19 @@
 
 #include <gtest/gtest.h>
 
+void PrintTo(const InputFile& file, std::ostream* os) { *os << file.shown.toStdString(); }
+
 void PrintTo(const ScanNote& note, std::ostream* os) {
     *os << (note.warning ? "warning: " : "info: ") << note.text.toStdString();
 }
 
 namespace {
+
+QList<QByteArray> paths(const QList<InputFile>& files) {
+    QList<QByteArray> out;
+    for (const InputFile& f : files) out << f.path;
+    return out;
+}
 
 class ProductionFolderScanTest : public TempFolderTest {
 protected:
@@ -61,12 +69,12 @@ TEST_F(ProductionFolderScanTest, SortsAndSortsOutTheFilesOfAFolderTree) {
     const ProductionFolderInputs got = scanProductionFolder(folder());
     EXPECT_EQ(got.file, folder() + QStringLiteral("/Week 12.md"));
     // Case-insensitive order of relative paths; equal when folded, the exact order ("A" before "a").
-    EXPECT_EQ(got.tsvFiles, absolute({"lists/A 130x78.TSV", "lists/a 130x78.tsv", "lists/b 90x90.tsv",
+    EXPECT_EQ(shownNames(got.tsvFiles), absolute({"lists/A 130x78.TSV", "lists/a 130x78.tsv", "lists/b 90x90.tsv",
                                       "Verdeling 210x297.Tsv"}));
     // " " sorts before "/".
-    EXPECT_EQ(got.impoFiles, absolute({"Impo 148x210.pdf", "impo/130x78 EZ.pdf", "impo/90x90 500x printen.pdf",
+    EXPECT_EQ(shownNames(got.impoFiles), absolute({"Impo 148x210.pdf", "impo/130x78 EZ.pdf", "impo/90x90 500x printen.pdf",
                                        "IMPO/zz.pdf"}));
-    EXPECT_EQ(got.offsetFiles, absolute({"drukwerk/210x297 OFFSET 2x drukken.PDF", "Offset/90x90 impo.pdf"}));
+    EXPECT_EQ(shownNames(got.offsetFiles), absolute({"drukwerk/210x297 OFFSET 2x drukken.PDF", "Offset/90x90 impo.pdf"}));
     EXPECT_TRUE(got.notes.empty());
 }
 
@@ -74,7 +82,7 @@ TEST_F(ProductionFolderScanTest, RepeatsItsAnswerAndTakesTheFolderWithATrailingS
     for (const QString& t : {QStringLiteral("z.tsv"), QStringLiteral("Y.tsv"), QStringLiteral("x/impo.pdf")}) touch(t);
     const ProductionFolderInputs first = scanProductionFolder(folder());
     EXPECT_EQ(scanProductionFolder(folder() + QLatin1Char('/')), first);
-    EXPECT_EQ(first.tsvFiles, absolute({"Y.tsv", "z.tsv"}));
+    EXPECT_EQ(shownNames(first.tsvFiles), absolute({"Y.tsv", "z.tsv"}));
 }
 
 TEST_F(ProductionFolderScanTest, TheReportIsNamedAfterAnExistingFolder) {
@@ -168,7 +176,7 @@ TEST_F(ProductionFolderScanTest, OnlyRegularFilesCountOnceAndWhatIsLeftOutIsName
         ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("sub"))));
         c.build();
         const ProductionFolderInputs got = scanProductionFolder(folder());
-        EXPECT_EQ(got.tsvFiles, absolute(c.tsv));
+        EXPECT_EQ(shownNames(got.tsvFiles), absolute(c.tsv));
         EXPECT_TRUE(got.impoFiles.isEmpty());
         ASSERT_EQ(got.notes.size(), c.notes.size());
         for (size_t i = 0; i < c.notes.size(); ++i) {
@@ -202,11 +210,11 @@ TEST_F(ProductionFolderScanTest, NamesThatAreNotUtf8AreTakenByTheirBytesAndShown
 
     const ProductionFolderInputs got = scanProductionFolder(folder());
     // A backslash sorts before the letters.
-    EXPECT_EQ(got.tsvFiles, absolute({"\\xE9t\\xE9 130x78.tsv", "map \\xE9t\\xE9/inside.tsv", "own 90x90.tsv"}));
-    EXPECT_EQ(got.tsvPaths, (QList<QByteArray>{inBytes(latin1 + " 130x78.tsv"), inBytes("map " + latin1 + "/inside.tsv"),
+    EXPECT_EQ(shownNames(got.tsvFiles), absolute({"\\xE9t\\xE9 130x78.tsv", "map \\xE9t\\xE9/inside.tsv", "own 90x90.tsv"}));
+    EXPECT_EQ(paths(got.tsvFiles), (QList<QByteArray>{inBytes(latin1 + " 130x78.tsv"), inBytes("map " + latin1 + "/inside.tsv"),
                                                inBytes("own 90x90.tsv")}));
-    EXPECT_EQ(got.impoFiles, absolute({"impo \\xE9t\\xE9.pdf"}));
-    EXPECT_EQ(got.impoPaths, QList<QByteArray>{inBytes("impo " + latin1 + ".pdf")});
+    EXPECT_EQ(shownNames(got.impoFiles), absolute({"impo \\xE9t\\xE9.pdf"}));
+    EXPECT_EQ(paths(got.impoFiles), QList<QByteArray>{inBytes("impo " + latin1 + ".pdf")});
     const std::vector<ScanNote> expected{
         {false, QStringLiteral("  Counted once, same file as %1: %2")
                     .arg(in(QStringLiteral("\\xE9t\\xE9 130x78.tsv")), in(QStringLiteral("zz link.tsv")))}};
@@ -245,7 +253,7 @@ TEST_F(ProductionFolderScanTest, AFolderThatCannotBeReadIsNamed) {
         });
         got = scanProductionFolder(folder());
     }
-    EXPECT_EQ(got.tsvFiles, absolute({"own 90x90.tsv"}));
+    EXPECT_EQ(shownNames(got.tsvFiles), absolute({"own 90x90.tsv"}));
     const std::vector<ScanNote> expected{
         {true,
          QStringLiteral("  Not counted, folder not readable (Permission denied): ") + in(QStringLiteral("locked"))}};

@@ -1,8 +1,8 @@
 #include "mirvo_pelk_counter/src/process/mirvo_pelk_counter_worker.h"
 
-#include "mirvo_pelk_counter/src/callbacks/production_folder_scan.h"
 #include "mirvo_pelk_counter/src/process/filename_utils.h"
 #include "mirvo_pelk_counter/src/process/parallel_pdf_counter.h"
+#include "mirvo_pelk_counter/src/process/production_folder_scan.h"
 #include "mirvo_pelk_counter/src/process/report_writer.h"
 #include "pkg_core/src/extensions/file_extension.h"
 #include "pkg_core/src/extensions/string_extension.h"
@@ -29,14 +29,6 @@ QString number(std::int64_t n) { return QString::number(qint64(n)); }
 
 thread_local std::function<void(const QString&)> beforeListRead;
 
-// The system's names of files given as text.
-QList<QByteArray> systemPaths(const QStringList& files) {
-    QList<QByteArray> paths;
-    paths.reserve(files.size());
-    for (const QString& file : files) paths << QFile::encodeName(file);
-    return paths;
-}
-
 } // namespace
 
 void detail::setBeforeListRead(std::function<void(const QString& file)> hook) { beforeListRead = std::move(hook); }
@@ -58,12 +50,9 @@ void MirvoPelkCounterWorker::run() {
     });
     port.send(RegisterEvent{abortChannel.sendPort()});
 
-    m_tsvFiles = m_parameters->tsvFiles;
-    m_impoFiles = m_parameters->impoFiles;
-    m_offsetFiles = m_parameters->offsetFiles;
-    m_tsvPaths = systemPaths(m_tsvFiles);
-    m_impoPaths = systemPaths(m_impoFiles);
-    m_offsetPaths = systemPaths(m_offsetFiles);
+    m_tsvFiles = inputFiles(m_parameters->tsvFiles);
+    m_impoFiles = inputFiles(m_parameters->impoFiles);
+    m_offsetFiles = inputFiles(m_parameters->offsetFiles);
     std::vector<ScanNote> notes;
     // Scanned now, not when the folder was picked: lists added since count too.
     if (!m_parameters->productionFolder.isEmpty()) {
@@ -71,9 +60,6 @@ void MirvoPelkCounterWorker::run() {
         m_tsvFiles = std::move(found.tsvFiles);
         m_impoFiles = std::move(found.impoFiles);
         m_offsetFiles = std::move(found.offsetFiles);
-        m_tsvPaths = std::move(found.tsvPaths);
-        m_impoPaths = std::move(found.impoPaths);
-        m_offsetPaths = std::move(found.offsetPaths);
         notes = std::move(found.notes);
     }
 
@@ -94,12 +80,12 @@ void MirvoPelkCounterWorker::run() {
     if (m_aborted) return;
     SendPortExtension::sendBreadCrumb(port, QStringLiteral("Step 2: counting impo PDF pages"));
     SendPortExtension::sendProgress(port, 2, kSteps);
-    m_impoSheets = countSheets(m_impoFiles, m_impoPaths, QStringLiteral("impo"), true);
+    m_impoSheets = countSheets(m_impoFiles, QStringLiteral("impo"), true);
 
     if (m_aborted) return;
     SendPortExtension::sendBreadCrumb(port, QStringLiteral("Step 3: counting offset PDF pages"));
     SendPortExtension::sendProgress(port, 3, kSteps);
-    m_offsetSheets = countSheets(m_offsetFiles, m_offsetPaths, QStringLiteral("offset"), false);
+    m_offsetSheets = countSheets(m_offsetFiles, QStringLiteral("offset"), false);
 
     if (m_aborted) return;
     SendPortExtension::sendBreadCrumb(port, QStringLiteral("Step 4: writing report"));
@@ -109,15 +95,15 @@ void MirvoPelkCounterWorker::run() {
 
 void MirvoPelkCounterWorker::countTsvFiles() {
     const SendPort& port = m_parameters->sendPort;
-    for (qsizetype i = 0; i < m_tsvFiles.size(); ++i) {
-        const QString& file = m_tsvFiles[i];
+    for (const InputFile& input : m_tsvFiles) {
+        const QString& file = input.shown;
         const QString name = FileExtension::getName(file);
         const QString key = printFormatOf(name);
         if (beforeListRead) beforeListRead(file);
         QStringList warnings;
         TsvTotals totals;
         try {
-            totals = parseTsvAt(m_tsvPaths[i], file, &warnings);
+            totals = parseTsvAt(input.path, file, &warnings);
         } catch (const NotARegularFileException& e) {
             // Put there after the scan: named as the scan names it, and not read.
             BackgroundWorker::waitPoint();
@@ -139,25 +125,28 @@ void MirvoPelkCounterWorker::countTsvFiles() {
     }
 }
 
-SheetCounts MirvoPelkCounterWorker::countSheets(const QStringList& files, const QList<QByteArray>& paths,
-                                                const QString& kind, bool withTypeName) {
+SheetCounts MirvoPelkCounterWorker::countSheets(const QList<InputFile>& files, const QString& kind,
+                                                bool withTypeName) {
     const SendPort& port = m_parameters->sendPort;
     // The tool takes a name it can open: a file whose name is not UTF-8 is
     // handed over as a link by its shown name, in a folder of our own.
-    QStringList openable = files;
+    QStringList openable;
+    openable.reserve(files.size());
     std::optional<QTemporaryDir> links;
     QHash<QString, QString> shownOf;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        if (QFile::encodeName(files[i]) == paths[i]) continue;
+        const InputFile& input = files[i];
+        openable << input.shown;
+        if (QFile::encodeName(input.shown) == input.path) continue;
         if (!links) links.emplace(QDir::tempPath() + QStringLiteral("/mirvo-pdf-XXXXXX"));
         const QString link =
-            links->filePath(QString::number(i) + QLatin1Char('/') + FileExtension::getName(files[i]));
+            links->filePath(QString::number(i) + QLatin1Char('/') + FileExtension::getName(input.shown));
         const bool made = links->isValid() && QDir().mkpath(QFileInfo(link).absolutePath()) &&
-                          ::symlink(paths[i].constData(), QFile::encodeName(link).constData()) == 0;
+                          ::symlink(input.path.constData(), QFile::encodeName(link).constData()) == 0;
         // Without a link the tool is handed the shown name and says it cannot open it.
         if (!made) continue;
         openable[i] = link;
-        shownOf.insert(link, files[i]);
+        shownOf.insert(link, input.shown);
     }
     PdfCountControl control;
     control.timeLimit = m_parameters->pdfTimeLimit;

@@ -6,11 +6,12 @@
 // is written) and honoured between steps; one taken while pdfinfo runs ends
 // those runs at once.
 
+#include "mirvo_pelk_counter/src/process/input_file.h"
 #include "mirvo_pelk_counter/src/process/pdf_counter.h"
 #include "mirvo_pelk_counter/src/process/tsv_parser.h"
 #include "mirvo_pelk_counter/src/vo/mirvo_pelk_counter_worker_parameters.h"
 
-#include <QStringList>
+#include <QList>
 
 #include <functional>
 #include <memory>
@@ -32,20 +33,15 @@ public:
 
 private:
     void countTsvFiles();
-    SheetCounts countSheets(const QStringList& files, const QList<QByteArray>& paths, const QString& kind,
-                            bool withTypeName);
+    SheetCounts countSheets(const QList<InputFile>& files, const QString& kind, bool withTypeName);
     void writeTheReport();
 
     std::shared_ptr<const MirvoPelkCounterWorkerParameters> m_parameters;
     bool m_aborted = false;
     // The parameters' lists, or what the production folder holds.
-    QStringList m_tsvFiles;
-    QStringList m_impoFiles;
-    QStringList m_offsetFiles;
-    // The system's names of the files above, which need not be UTF-8.
-    QList<QByteArray> m_tsvPaths;
-    QList<QByteArray> m_impoPaths;
-    QList<QByteArray> m_offsetPaths;
+    QList<InputFile> m_tsvFiles;
+    QList<InputFile> m_impoFiles;
+    QList<InputFile> m_offsetFiles;
     TsvTotalsByFormat m_tsvTotals;
     SheetCounts m_impoSheets;
     SheetCounts m_offsetSheets;

@@ -484,15 +484,6 @@ TsvTotals sumFile(const QByteArray& path, const QString& file, qsizetype pieceSi
 
 } // namespace
 
-QString notARegularFile(unsigned mode, bool link) {
-    const QString what = S_ISDIR(mode)                   ? QStringLiteral("folder")
-                         : S_ISFIFO(mode)                ? QStringLiteral("named pipe")
-                         : S_ISCHR(mode) || S_ISBLK(mode) ? QStringLiteral("device")
-                         : S_ISSOCK(mode)                ? QStringLiteral("socket")
-                                                         : QStringLiteral("special file");
-    return (link ? QStringLiteral("link to a ") : QStringLiteral("a ")) + what;
-}
-
 TsvTotals detail::parseTsvInPieces(const QString& file, qsizetype pieceSize, QStringList* warnings,
                                    qsizetype maxLine) {
     return sumFile(QFile::encodeName(file), file, pieceSize, warnings, maxLine);

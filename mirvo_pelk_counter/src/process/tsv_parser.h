@@ -3,6 +3,7 @@
 // line of distribution. Every "Campagne" and every "Folder" column is summed.
 
 #include "mirvo_pelk_counter/src/process/filename_utils.h"
+#include "mirvo_pelk_counter/src/process/input_file.h"
 #include "pkg_core/src/exceptions/file_system_exception.h"
 
 #include <QByteArrayView>
@@ -39,22 +40,6 @@ TsvTotals parseTsv(const QString& file, QStringList* warnings = nullptr);
 // The same for a file the system names by path, which need not be UTF-8;
 // file is how messages name it.
 TsvTotals parseTsvAt(const QByteArray& path, const QString& file, QStringList* warnings = nullptr);
-
-// A name that leads to something other than a regular file: a named pipe, a
-// device, a folder.
-class NotARegularFileException : public FileSystemException {
-public:
-    NotARegularFileException(const QString& what, const QString& file)
-        : FileSystemException(QStringLiteral("Not a regular file: ") + what, file), m_kind(what) {}
-    // "a named pipe", "link to a device"
-    const QString& kind() const { return m_kind; }
-
-private:
-    QString m_kind;
-};
-
-// How a warning names what is not a regular file, by the mode it leads to.
-QString notARegularFile(unsigned mode, bool link);
 
 // The same on bytes already read (no line limit); file only names the source.
 TsvTotals parseTsvBytes(QByteArrayView data, const QString& file, QStringList* warnings = nullptr);

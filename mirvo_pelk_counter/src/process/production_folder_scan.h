@@ -4,15 +4,12 @@
 // impo and offset PDFs are found by name when the job starts, so a run counts
 // what is there at that moment.
 
-#include <QByteArray>
+#include "mirvo_pelk_counter/src/process/input_file.h"
+
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <vector>
-
-class MirvoPelkCounterFormParametersProvider;
-class QWidget;
 
 // A file or folder the scan left out, with the reason, for the job's log.
 struct ScanNote {
@@ -27,14 +24,9 @@ struct ScanNote {
 struct ProductionFolderInputs {
     // productionReportFile of the folder.
     QString file;
-    // As the log shows them: a name that is not UTF-8 with its bytes escaped.
-    QStringList tsvFiles;
-    QStringList impoFiles;
-    QStringList offsetFiles;
-    // The system's names of the same files, to open them by.
-    QList<QByteArray> tsvPaths;
-    QList<QByteArray> impoPaths;
-    QList<QByteArray> offsetPaths;
+    QList<InputFile> tsvFiles;
+    QList<InputFile> impoFiles;
+    QList<InputFile> offsetFiles;
     // In the order of the paths they name.
     std::vector<ScanNote> notes;
 
@@ -66,10 +58,3 @@ bool productionPathLess(const QString& a, const QString& b);
 // A path of raw bytes as text: valid UTF-8 as it is (control characters
 // escaped as in the log), every other byte as "\xNN".
 QString escapedPath(const QByteArray& path);
-
-// The form's callback for the chosen folder: puts the report file into the
-// form state, notifies its listeners and sets the shared valid flag above
-// context (valid once the report file is set). The folder is scanned when
-// the job starts, not here.
-void onProductionFolderChosen(QWidget* context, MirvoPelkCounterFormParametersProvider& formState,
-                              const QString& folder);

@@ -1,7 +1,5 @@
-#include "mirvo_pelk_counter/src/callbacks/production_folder_scan.h"
+#include "mirvo_pelk_counter/src/process/production_folder_scan.h"
 
-#include "mirvo_pelk_counter/src/process/tsv_parser.h"
-#include "mirvo_pelk_counter/src/providers/mirvo_pelk_counter_form_parameters_provider.h"
 #include "pkg_core/src/exceptions/file_system_exception.h"
 #include "pkg_core/src/extensions/string_extension.h"
 
@@ -19,7 +17,6 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
-#include <optional>
 #include <utility>
 
 bool productionPathLess(const QString& a, const QString& b) {
@@ -220,21 +217,11 @@ private:
         ProductionFolderInputs inputs;
         inputs.file = productionReportFile(m_root);
         for (const Found* f : kept) {
-            const QString path = root.filePath(f->relative);
-            const QByteArray bytes = absolute(f->bytes);
+            InputFile file{root.filePath(f->relative), absolute(f->bytes)};
             switch (f->kind) {
-            case Kind::tsv:
-                inputs.tsvFiles << path;
-                inputs.tsvPaths << bytes;
-                break;
-            case Kind::impo:
-                inputs.impoFiles << path;
-                inputs.impoPaths << bytes;
-                break;
-            case Kind::offset:
-                inputs.offsetFiles << path;
-                inputs.offsetPaths << bytes;
-                break;
+            case Kind::tsv: inputs.tsvFiles << std::move(file); break;
+            case Kind::impo: inputs.impoFiles << std::move(file); break;
+            case Kind::offset: inputs.offsetFiles << std::move(file); break;
             case Kind::none: break;
             }
         }
@@ -264,11 +251,3 @@ QString productionReportFile(const QString& folder) {
 }
 
 ProductionFolderInputs scanProductionFolder(const QString& folder) { return Scan(folder).run(); }
-
-void onProductionFolderChosen(QWidget* context, MirvoPelkCounterFormParametersProvider& formState,
-                              const QString& folder) {
-    const QString report = productionReportFile(folder);
-    const std::optional<QString> file = report.isEmpty() ? std::nullopt : std::optional<QString>(report);
-    if (formState.file() != file) formState.setFile(file);
-    formState.doValidate(context);
-}
