@@ -131,7 +131,7 @@ TEST_F(ProductionFolderScanTest, OnlyRegularFilesCountOnceAndWhatIsLeftOutIsName
     };
     const QString own = QStringLiteral("own 90x90.tsv");
     auto again = [&](const QString& relative) {
-        return ScanNote{false, QStringLiteral("  Counted once, same file as %1: %2").arg(in(own), in(relative))};
+        return ScanNote{true, QStringLiteral("  Counted once, same file as %1: %2").arg(in(own), in(relative))};
     };
     const std::vector<Case> cases{
         {"a link to a named pipe, by a list's name (reading it would wait forever)",
@@ -216,9 +216,51 @@ TEST_F(ProductionFolderScanTest, NamesThatAreNotUtf8AreTakenByTheirBytesAndShown
     EXPECT_EQ(shownNames(got.impoFiles), absolute({"impo \\xE9t\\xE9.pdf"}));
     EXPECT_EQ(paths(got.impoFiles), QList<QByteArray>{inBytes("impo " + latin1 + ".pdf")});
     const std::vector<ScanNote> expected{
-        {false, QStringLiteral("  Counted once, same file as %1: %2")
+        {true, QStringLiteral("  Counted once, same file as %1: %2")
                     .arg(in(QStringLiteral("\\xE9t\\xE9 130x78.tsv")), in(QStringLiteral("zz link.tsv")))}};
     EXPECT_EQ(got.notes, expected);
+}
+
+// One PDF under several names: each print order its names say counts.
+TEST_F(ProductionFolderScanTest, APdfCountsOncePerPrintOrderItsNamesSay) {
+    touch(QStringLiteral("impo/130x78 2x printen EZ.pdf"));
+    const QString target = in(QStringLiteral("impo/130x78 2x printen EZ.pdf"));
+    ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("offset"))));
+    struct Name {
+        const char* relative;
+        bool counted;
+    };
+    const Name names[] = {
+        {"offset/130x78 500x drukken EZ.pdf", true}, // another kind and copy count
+        {"impo/130x78 2x printen.pdf", true},        // both sides
+        {"impo/130x78 3x printen EZ.pdf", true},     // another copy count
+        {"impo/90x90 2x printen EZ.pdf", true},      // another format
+        {"impo/kopie 130x78 2x printen EZ.pdf", false},
+    };
+    for (const Name& n : names) ASSERT_TRUE(QFile::link(target, in(QString::fromLatin1(n.relative))));
+    const ProductionFolderInputs got = scanProductionFolder(folder());
+    EXPECT_EQ(shownNames(got.impoFiles),
+              absolute({"impo/130x78 2x printen EZ.pdf", "impo/130x78 2x printen.pdf", "impo/130x78 3x printen EZ.pdf",
+                        "impo/90x90 2x printen EZ.pdf"}));
+    EXPECT_EQ(shownNames(got.offsetFiles), absolute({"offset/130x78 500x drukken EZ.pdf"}));
+    const std::vector<ScanNote> expected{
+        {true, QStringLiteral("  Counted once, same file as %1: %2")
+                   .arg(in(QStringLiteral("impo/130x78 2x printen EZ.pdf")),
+                        in(QStringLiteral("impo/kopie 130x78 2x printen EZ.pdf")))}};
+    EXPECT_EQ(got.notes, expected);
+}
+
+// The folder picked may be a link (to a share); links inside it are not followed.
+TEST_F(ProductionFolderScanTest, APickedFolderThatIsALinkIsFollowed) {
+    touch(QStringLiteral("a 90x90.tsv"));
+    touch(QStringLiteral("impo/90x90.pdf"));
+    const QString picked = path(QStringLiteral("Gedeeld"));
+    ASSERT_TRUE(QFile::link(folder(), picked));
+    const ProductionFolderInputs got = scanProductionFolder(picked);
+    EXPECT_EQ(got.file, picked + QStringLiteral("/Gedeeld.md"));
+    EXPECT_EQ(shownNames(got.tsvFiles), QStringList{picked + QStringLiteral("/a 90x90.tsv")});
+    EXPECT_EQ(shownNames(got.impoFiles), QStringList{picked + QStringLiteral("/impo/90x90.pdf")});
+    EXPECT_TRUE(got.notes.empty());
 }
 
 TEST_F(ProductionFolderScanTest, EscapedPathsKeepUtf8AndShowEveryOtherByte) {

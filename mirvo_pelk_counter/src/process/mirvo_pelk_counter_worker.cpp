@@ -19,7 +19,9 @@
 
 #include <unistd.h>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -28,10 +30,15 @@ constexpr int kSteps = 4;
 QString number(std::int64_t n) { return QString::number(qint64(n)); }
 
 thread_local std::function<void(const QString&)> beforeListRead;
+thread_local std::function<void(const QString&)> whileScanning;
+
+// Files open at once for the tool, a few below the usual limit of 1024.
+constexpr qsizetype kOpenPdfs = 256;
 
 } // namespace
 
 void detail::setBeforeListRead(std::function<void(const QString& file)> hook) { beforeListRead = std::move(hook); }
+void detail::setWhileScanning(std::function<void(const QString& folder)> hook) { whileScanning = std::move(hook); }
 
 MirvoPelkCounterWorker::MirvoPelkCounterWorker(std::shared_ptr<const MirvoPelkCounterWorkerParameters> parameters)
     : m_parameters(std::move(parameters)) {}
@@ -56,7 +63,12 @@ void MirvoPelkCounterWorker::run() {
     std::vector<ScanNote> notes;
     // Scanned now, not when the folder was picked: lists added since count too.
     if (!m_parameters->productionFolder.isEmpty()) {
-        ProductionFolderInputs found = scanProductionFolder(m_parameters->productionFolder);
+        ProductionFolderInputs found = scanProductionFolder(m_parameters->productionFolder, [this] {
+            if (whileScanning) whileScanning(m_parameters->productionFolder);
+            return keepGoing();
+        });
+        // Cut short: what it found is not all there is.
+        if (m_aborted) return;
         m_tsvFiles = std::move(found.tsvFiles);
         m_impoFiles = std::move(found.impoFiles);
         m_offsetFiles = std::move(found.offsetFiles);
@@ -93,8 +105,15 @@ void MirvoPelkCounterWorker::run() {
     writeTheReport();
 }
 
+bool MirvoPelkCounterWorker::keepGoing() {
+    // The job takes its abort requests here.
+    BackgroundWorker::waitPoint();
+    return !m_aborted;
+}
+
 void MirvoPelkCounterWorker::countTsvFiles() {
     const SendPort& port = m_parameters->sendPort;
+    const auto keepReading = [this] { return keepGoing(); };
     for (const InputFile& input : m_tsvFiles) {
         const QString& file = input.shown;
         const QString name = FileExtension::getName(file);
@@ -103,16 +122,15 @@ void MirvoPelkCounterWorker::countTsvFiles() {
         QStringList warnings;
         TsvTotals totals;
         try {
-            totals = parseTsvAt(input.path, file, &warnings);
-        } catch (const NotARegularFileException& e) {
-            // Put there after the scan: named as the scan names it, and not read.
-            BackgroundWorker::waitPoint();
-            SendPortExtension::sendWarning(port, QStringLiteral("  Not counted, %1: %2")
-                                                     .arg(e.kind(), StringExtension::escapeControlCharacters(file)));
+            totals = parseTsvAt(input, &warnings, keepReading);
+        } catch (const FileGoneException& e) {
+            // Gone or swapped after the scan: named as the scan names it, and not read.
+            if (!keepGoing()) return;
+            notCounted(e);
             continue;
         }
         // The job waits while a list is read: abort requests arrive here.
-        BackgroundWorker::waitPoint();
+        if (!keepGoing()) return;
         TsvTotals& sum = m_tsvTotals[key];
         const std::string what = "TSV total of format " + key.toStdString();
         sum.campagne = CheckedMath::add(sum.campagne, totals.campagne, what + " (campagne)");
@@ -128,36 +146,52 @@ void MirvoPelkCounterWorker::countTsvFiles() {
 SheetCounts MirvoPelkCounterWorker::countSheets(const QList<InputFile>& files, const QString& kind,
                                                 bool withTypeName) {
     const SendPort& port = m_parameters->sendPort;
-    // The tool takes a name it can open: a file whose name is not UTF-8 is
-    // handed over as a link by its shown name, in a folder of our own.
-    QStringList openable;
-    openable.reserve(files.size());
-    std::optional<QTemporaryDir> links;
-    QHash<QString, QString> shownOf;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const InputFile& input = files[i];
-        openable << input.shown;
-        if (QFile::encodeName(input.shown) == input.path) continue;
-        if (!links) links.emplace(QDir::tempPath() + QStringLiteral("/mirvo-pdf-XXXXXX"));
-        const QString link =
-            links->filePath(QString::number(i) + QLatin1Char('/') + FileExtension::getName(input.shown));
-        const bool made = links->isValid() && QDir().mkpath(QFileInfo(link).absolutePath()) &&
-                          ::symlink(input.path.constData(), QFile::encodeName(link).constData()) == 0;
-        // Without a link the tool is handed the shown name and says it cannot open it.
-        if (!made) continue;
-        openable[i] = link;
-        shownOf.insert(link, input.shown);
-    }
     PdfCountControl control;
     control.timeLimit = m_parameters->pdfTimeLimit;
     // The job waits while the tool runs: an abort request ends the runs.
-    control.keepGoing = [this] {
-        BackgroundWorker::waitPoint();
-        return !m_aborted;
-    };
-    const PdfPageCount counted = countPdfPagesInParallel(openable, defaultPdfCountThreads(), control);
-    // Also a request sent while the last runs ended.
-    if (!control.keepGoing()) return {};
+    control.keepGoing = [this] { return keepGoing(); };
+    // The tool is handed a link of our own, named as the file is, to the
+    // descriptor opened by the scan's route: any depth, any name. A few
+    // hundred files at a time keep the open descriptors bounded.
+    const QByteArray descriptors = QByteArrayLiteral("/proc/") + QByteArray::number(qint64(::getpid())) + "/fd/";
+    std::optional<QTemporaryDir> links;
+    PdfPageCount counted;
+    QHash<QString, QString> shownOf;
+    qsizetype next = 0;
+    do {
+        std::vector<std::unique_ptr<Descriptor>> opened;
+        QStringList openable;
+        for (; next < files.size() && openable.size() < kOpenPdfs; ++next) {
+            const InputFile& input = files[next];
+            try {
+                opened.push_back(std::make_unique<Descriptor>(openInputFile(input)));
+            } catch (const FileGoneException& e) {
+                notCounted(e);
+                continue;
+            } catch (const FileSystemException&) {
+                // Not allowed or failing: the tool tries it and says why it counts 0.
+                openable << input.shown;
+                continue;
+            }
+            if (!links) links.emplace(QDir::tempPath() + QStringLiteral("/mirvo-pdf-XXXXXX"));
+            const QString link =
+                links->filePath(QString::number(next) + QLatin1Char('/') + FileExtension::getName(input.shown));
+            const QByteArray target = descriptors + QByteArray::number(opened.back()->fd);
+            const bool made = links->isValid() && QDir().mkpath(QFileInfo(link).absolutePath()) &&
+                              ::symlink(target.constData(), QFile::encodeName(link).constData()) == 0;
+            // Without a link the tool is handed the shown name and says it cannot open it.
+            openable << (made ? link : input.shown);
+            if (made) shownOf.insert(link, input.shown);
+        }
+        const PdfPageCount part = countPdfPagesInParallel(openable, defaultPdfCountThreads(), control);
+        // Also a request sent while the last runs ended.
+        if (!control.keepGoing()) return {};
+        for (const auto& [format, sheets] : part.sheets) {
+            std::int64_t& total = counted.sheets[format];
+            total = CheckedMath::add(total, sheets, "Sheet total of format " + format.toStdString());
+        }
+        counted.unreadable += part.unreadable;
+    } while (next < files.size());
     for (const auto& [key, sheets] : counted.sheets) {
         QString line = QStringLiteral("  %1 size=%2").arg(kind, key);
         if (withTypeName) line += QStringLiteral("  type=") + typeNameOf(key);
@@ -174,6 +208,12 @@ SheetCounts MirvoPelkCounterWorker::countSheets(const QList<InputFile>& files, c
             port, QStringLiteral("  %1 PDF not readable, counted as 0 pages: %2 (%3)").arg(kind, file, reason));
     }
     return counted.sheets;
+}
+
+void MirvoPelkCounterWorker::notCounted(const FileGoneException& e) {
+    SendPortExtension::sendWarning(m_parameters->sendPort,
+                                   QStringLiteral("  Not counted, %1: %2")
+                                       .arg(e.reason(), StringExtension::escapeControlCharacters(e.path())));
 }
 
 void MirvoPelkCounterWorker::writeTheReport() {

@@ -9,12 +9,13 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // A file or folder the scan left out, with the reason, for the job's log.
 struct ScanNote {
-    // True when something that may hold quantities is not counted; false for
-    // a second name of a file that is counted once already.
+    // True when something that may hold quantities is not counted, or a
+    // second name is counted once with the first.
     bool warning = true;
     QString text;
 
@@ -42,15 +43,21 @@ QString productionReportFile(const QString& folder);
 // (case-insensitive, then exact), so runs repeat: "*.tsv" (any case) are TSV
 // lists; "*.pdf" whose relative path holds "offset" (any case) are offset
 // PDFs, other "*.pdf" whose relative path holds "impo" (any case) are impo
-// PDFs; all else is ignored. Paths are absolute.
-// Only regular files are taken: a link counts when it ends at a regular file,
-// and a file reached by several names counts once (the name that is not a
-// link first, else the first in order). Names that are not UTF-8 are taken
+// PDFs; all else is ignored. Paths are absolute. The folder itself is followed
+// when it is a link; below it, folders are opened one by one by the route
+// each file is later read by, without following a link.
+// Only regular files are taken: a link counts when it ends at a regular file.
+// A list reached by several names counts once, and so does a PDF whose names
+// say the same print order (kind, format, copies, sides): the name that is
+// not a link first, else the first in order; each other name gets a warning
+// note. PDF names that say different orders count each. Names that are not UTF-8 are taken
 // too (sorted by their shown text). Everything that might hold lists but
 // cannot be taken (a link to a folder, a pipe or device by a list's name, a
 // folder that cannot be read) gets a warning note.
+// keepGoing, when given, is asked before each folder and every 256 entries;
+// false ends the scan at once with nothing found.
 // Throws FileSystemException when the folder itself cannot be read.
-ProductionFolderInputs scanProductionFolder(const QString& folder);
+ProductionFolderInputs scanProductionFolder(const QString& folder, const std::function<bool()>& keepGoing = {});
 
 // The sort order of relative paths used by the scan.
 bool productionPathLess(const QString& a, const QString& b);

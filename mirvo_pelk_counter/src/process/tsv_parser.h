@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 struct TsvTotals {
     std::int64_t campagne = 0;
@@ -37,9 +38,11 @@ inline constexpr qsizetype kMaxTsvLine = qsizetype(64) << 20;
 // how many more.
 TsvTotals parseTsv(const QString& file, QStringList* warnings = nullptr);
 
-// The same for a file the system names by path, which need not be UTF-8;
-// file is how messages name it.
-TsvTotals parseTsvAt(const QByteArray& path, const QString& file, QStringList* warnings = nullptr);
+// The same for a file reached by its route (openInputFile), named in messages
+// as it is shown. keepGoing, when given, is asked after each piece read;
+// false stops the read at once, and nothing is counted.
+TsvTotals parseTsvAt(const InputFile& file, QStringList* warnings = nullptr,
+                     const std::function<bool()>& keepGoing = {});
 
 // The same on bytes already read (no line limit); file only names the source.
 TsvTotals parseTsvBytes(QByteArrayView data, const QString& file, QStringList* warnings = nullptr);
