@@ -21,7 +21,7 @@
 void PrintTo(const InputFile& file, std::ostream* os) { *os << file.shown.toStdString(); }
 
 void PrintTo(const ScanNote& note, std::ostream* os) {
-    *os << (note.warning ? "warning: " : "info: ") << note.text.toStdString();
+    *os << note.text.toStdString();
 }
 
 namespace {
@@ -127,11 +127,11 @@ TEST_F(ProductionFolderScanTest, OnlyRegularFilesCountOnceAndWhatIsLeftOutIsName
         ASSERT_TRUE(QFile::link(target, in(relative))) << relative.toStdString();
     };
     auto warning = [this](const QString& reason, const QString& relative) {
-        return ScanNote{true, QStringLiteral("  Not counted, %1: %2").arg(reason, in(relative))};
+        return ScanNote{QStringLiteral("  Not counted, %1: %2").arg(reason, in(relative))};
     };
     const QString own = QStringLiteral("own 90x90.tsv");
     auto again = [&](const QString& relative) {
-        return ScanNote{true, QStringLiteral("  Counted once, same file as %1: %2").arg(in(own), in(relative))};
+        return ScanNote{QStringLiteral("  Counted once, same file as %1: %2").arg(in(own), in(relative))};
     };
     const std::vector<Case> cases{
         {"a link to a named pipe, by a list's name (reading it would wait forever)",
@@ -180,7 +180,6 @@ TEST_F(ProductionFolderScanTest, OnlyRegularFilesCountOnceAndWhatIsLeftOutIsName
         EXPECT_TRUE(got.impoFiles.isEmpty());
         ASSERT_EQ(got.notes.size(), c.notes.size());
         for (size_t i = 0; i < c.notes.size(); ++i) {
-            EXPECT_EQ(got.notes[i].warning, c.notes[i].warning);
             EXPECT_EQ(got.notes[i].text, c.notes[i].text);
         }
     }
@@ -216,7 +215,7 @@ TEST_F(ProductionFolderScanTest, NamesThatAreNotUtf8AreTakenByTheirBytesAndShown
     EXPECT_EQ(shownNames(got.impoFiles), absolute({"impo \\xE9t\\xE9.pdf"}));
     EXPECT_EQ(paths(got.impoFiles), QList<QByteArray>{inBytes("impo " + latin1 + ".pdf")});
     const std::vector<ScanNote> expected{
-        {true, QStringLiteral("  Counted once, same file as %1: %2")
+        {QStringLiteral("  Counted once, same file as %1: %2")
                     .arg(in(QStringLiteral("\\xE9t\\xE9 130x78.tsv")), in(QStringLiteral("zz link.tsv")))}};
     EXPECT_EQ(got.notes, expected);
 }
@@ -244,7 +243,7 @@ TEST_F(ProductionFolderScanTest, APdfCountsOncePerPrintOrderItsNamesSay) {
                         "impo/90x90 2x printen EZ.pdf"}));
     EXPECT_EQ(shownNames(got.offsetFiles), absolute({"offset/130x78 500x drukken EZ.pdf"}));
     const std::vector<ScanNote> expected{
-        {true, QStringLiteral("  Counted once, same file as %1: %2")
+        {QStringLiteral("  Counted once, same file as %1: %2")
                    .arg(in(QStringLiteral("impo/130x78 2x printen EZ.pdf")),
                         in(QStringLiteral("impo/kopie 130x78 2x printen EZ.pdf")))}};
     EXPECT_EQ(got.notes, expected);
@@ -297,8 +296,7 @@ TEST_F(ProductionFolderScanTest, AFolderThatCannotBeReadIsNamed) {
     }
     EXPECT_EQ(shownNames(got.tsvFiles), absolute({"own 90x90.tsv"}));
     const std::vector<ScanNote> expected{
-        {true,
-         QStringLiteral("  Not counted, folder not readable (Permission denied): ") + in(QStringLiteral("locked"))}};
+        {QStringLiteral("  Not counted, folder not readable (Permission denied): ") + in(QStringLiteral("locked"))}};
     EXPECT_EQ(got.notes, expected);
 }
 

@@ -79,10 +79,7 @@ void MirvoPelkCounterWorker::run() {
                   .arg(m_tsvFiles.size())
                   .arg(m_impoFiles.size())
                   .arg(m_offsetFiles.size()));
-    for (const ScanNote& note : notes) {
-        if (note.warning) SendPortExtension::sendWarning(port, note.text);
-        else port.send(note.text);
-    }
+    for (const ScanNote& note : notes) SendPortExtension::sendWarning(port, note.text);
 
     if (m_aborted) return;
     SendPortExtension::sendBreadCrumb(port, QStringLiteral("Step 1: parsing TSV files"));

@@ -129,7 +129,7 @@ private:
 
     void warn(const QByteArray& relative, const QString& reason) {
         const QString text = QStringLiteral("  Not counted, %1: %2").arg(reason, escapedPath(absolute(relative)));
-        m_notes.push_back({escapedPath(relative), {true, text}});
+        m_notes.push_back({escapedPath(relative), {text}});
     }
 
     // Asked every so many entries: an abort stops a large scan soon.
@@ -244,12 +244,12 @@ private:
         const QDir root(m_root);
         for (const Found* dropped : again) {
             const Found* keeper = kept[byFile.at(dropped->key())];
-            // A plain text is split into records at its line breaks: a name must not add any.
+            // A record is one line of the log file: a name must not add a line break.
             const QString text = QStringLiteral("  Counted once, same file as %1: %2")
                                      .arg(StringExtension::escapeControlCharacters(root.filePath(keeper->relative)),
                                           StringExtension::escapeControlCharacters(root.filePath(dropped->relative)));
             // A name that says the same again may be a mistake: the run says so.
-            m_notes.push_back({dropped->relative, {true, text}});
+            m_notes.push_back({dropped->relative, {text}});
         }
         // A name that replaced a link stands where it sorts.
         std::stable_sort(kept.begin(), kept.end(),

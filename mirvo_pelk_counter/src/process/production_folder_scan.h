@@ -12,11 +12,9 @@
 #include <functional>
 #include <vector>
 
-// A file or folder the scan left out, with the reason, for the job's log.
+// A warning for the job's log: a file or folder the scan left out, with the
+// reason, or a second name of a file counted once.
 struct ScanNote {
-    // True when something that may hold quantities is not counted, or a
-    // second name is counted once with the first.
-    bool warning = true;
     QString text;
 
     friend bool operator==(const ScanNote&, const ScanNote&) = default;
