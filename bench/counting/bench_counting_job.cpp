@@ -7,9 +7,9 @@
 
 #include "mirvo_pelk_counter/test/sample_pdf.h"
 
-#include "mirvo_pelk_counter/src/callbacks/production_folder_scan.h"
 #include "mirvo_pelk_counter/src/process/mirvo_pelk_counter_worker.h"
 #include "mirvo_pelk_counter/src/process/parallel_pdf_counter.h"
+#include "mirvo_pelk_counter/src/process/production_folder_scan.h"
 #include "mirvo_pelk_counter/src/process/report_writer.h"
 #include "pkg_core/src/extensions/file_extension.h"
 #include "pkg_local_services/src/services/pdf_info_service.h"
@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
     std::vector<double> job, parts;
     for (int round = 0; round < kRounds; ++round) {
         const auto parameters = std::make_shared<const MirvoPelkCounterWorkerParameters>(
-            WorkerParameters(reply.sendPort(), std::make_shared<SimpleRunnerTextEn>()), inputs.file, inputs.tsvFiles,
-            inputs.impoFiles, inputs.offsetFiles);
+            WorkerParameters(reply.sendPort(), std::make_shared<SimpleRunnerTextEn>()), inputs.file,
+            shownNames(inputs.tsvFiles), shownNames(inputs.impoFiles), shownNames(inputs.offsetFiles));
         job.push_back(timed([&] {
             MirvoPelkCounterWorker(parameters).run();
             reply.deliverPending();
@@ -84,15 +84,15 @@ int main(int argc, char** argv) {
         TsvTotalsByFormat totals;
         SheetCounts impo, offset;
         double sum = timed([&] {
-            for (const QString& file : inputs.tsvFiles) {
+            for (const QString& file : shownNames(inputs.tsvFiles)) {
                 const TsvTotals t = parseTsv(file);
                 TsvTotals& s = totals[printFormatOf(FileExtension::getName(file))];
                 s.campagne += t.campagne;
                 s.folder += t.folder;
             }
         });
-        sum += timed([&] { impo = countPdfPagesInParallel(inputs.impoFiles).sheets; });
-        sum += timed([&] { offset = countPdfPagesInParallel(inputs.offsetFiles).sheets; });
+        sum += timed([&] { impo = countPdfPagesInParallel(shownNames(inputs.impoFiles)).sheets; });
+        sum += timed([&] { offset = countPdfPagesInParallel(shownNames(inputs.offsetFiles)).sheets; });
         sum += timed([&] { writeReport(impo, offset, inputs.file, totals); });
         parts.push_back(sum);
     }

@@ -442,9 +442,9 @@ TEST_F(EndToEndTest, AbortDuringTheListsOrThePdfSteps) {
             EXPECT_EQ(log(), head() + lists + tail);
             EXPECT_FALSE(QFile::exists(f.report()));
         } else {
-            // The lists of step 1 are read to the end; nothing after it runs.
+            // The list being read is left there; nothing after it runs.
             EXPECT_EQ(trail(), (QStringList{"Start", kJobSteps[0], ready}));
-            const QStringList lists{job[0], reply, job[1], job[2]};
+            const QStringList lists{job[0], reply};
             EXPECT_EQ(log(), head() + lists + tail);
             EXPECT_FALSE(QFile::exists(f.report()));
         }
@@ -536,8 +536,9 @@ TEST_F(EndToEndTest, WhatTheScanLeavesOutIsNamedAndTheRunEndsWithWarnings) {
                           "Completed with warnings"};
     EXPECT_EQ(log(), head() + job.mid(0, 1) + scan + job.mid(1) + end);
     const std::vector<QVLogInfo> warnings = runner()->controller().model()->store().warnings();
-    ASSERT_EQ(warnings.size(), 3u);
-    EXPECT_EQ(warnings[0].text(), scan[1]);
+    ASSERT_EQ(warnings.size(), 4u);
+    EXPECT_EQ(warnings[0].text(), scan[0]);
+    EXPECT_EQ(warnings[1].text(), scan[1]);
     const auto darkMode = program->read<QVDarkModeModel>();
     setLanguage(QStringLiteral("nl_NL"));
     if (darkMode->mode() != ThemeMode::dark) darkMode->toggleMode();
@@ -592,13 +593,15 @@ TEST_F(EndToEndTest, AReportOrLogNameThatIsALinkIsNeverWrittenThrough) {
     EXPECT_EQ(readAll(myLog), "my own log\n");
 }
 
-// A list removed after the scan and before it is read: one clear line, no stack.
-TEST_F(EndToEndTest, AListRemovedBeforeItIsReadEndsTheRunWithOneLine) {
+// A list removed after the scan and before it is read: named in a warning,
+// not counted, and the run goes on to its report.
+TEST_F(EndToEndTest, AListRemovedBeforeItIsReadIsNamedAndTheRunGoesOn) {
     ProductionFolder f;
-    const QString second = f.path(QStringLiteral("lijsten/wobbler 90x90.TSV"));
-    onBackgroundWorker([second] {
-        detail::setBeforeListRead([second](const QString& file) {
-            if (file == second) QFile::remove(file);
+    const QString extra = f.path(QStringLiteral("lijsten/extra 90x90.tsv"));
+    f.add(QStringLiteral("lijsten/extra 90x90.tsv"), "Campagne\n1000\n");
+    onBackgroundWorker([extra] {
+        detail::setBeforeListRead([extra](const QString& file) {
+            if (file == extra) QFile::remove(file);
         });
     });
     const std::shared_ptr<void> reset(nullptr,
@@ -606,13 +609,39 @@ TEST_F(EndToEndTest, AListRemovedBeforeItIsReadEndsTheRunWithOneLine) {
     pickFolder(f.folder);
     pressStart();
     waitForEnd();
-    EXPECT_EQ(trail().last(), QStringLiteral("Error"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(f.logFile()); }, 60000));
+    EXPECT_EQ(trail().last(), QStringLiteral("Ready"));
     const QStringList lines = log();
-    ASSERT_GE(lines.size(), 4);
-    EXPECT_EQ(lines.mid(lines.size() - 4),
-              (QStringList{QStringLiteral("FileSystemException: No such file or directory, path = '%1'").arg(second),
-                           ".", "Error", kAbortedEn}));
+    EXPECT_TRUE(lines.contains(QStringLiteral("  Not counted, gone (No such file or directory): ") + extra))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("Completed with warnings"));
+    EXPECT_EQ(readAll(f.report()), kReport);
     EXPECT_EQ(view()->toast(), nullptr);
+}
+
+// A production folder that is a link (to a share) is followed: the report and
+// the log lie in the folder it leads to, named after the picked name.
+TEST_F(EndToEndTest, AProductionFolderThatIsALinkIsFollowed) {
+    ProductionFolder f;
+    const QString picked = f.dir.filePath(QStringLiteral("Gedeeld"));
+    ASSERT_TRUE(QFile::link(f.folder, picked));
+    pickFolder(picked);
+    ASSERT_EQ(program->formState->file(), picked + QStringLiteral("/Gedeeld.md"));
+    EXPECT_FALSE(program->startButton()->disabled());
+    pressStart();
+    waitForEnd();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(f.path(QStringLiteral("Gedeeld.log"))); }, 60000));
+
+    EXPECT_EQ(trail(), QStringList{"Start"} + kJobSteps + QStringList{"Ready"});
+    for (const QString& name : {QStringLiteral("Gedeeld.md"), QStringLiteral("Gedeeld.log")}) {
+        const QFileInfo written(f.path(name));
+        EXPECT_TRUE(written.isFile() && !written.isSymLink()) << name.toStdString();
+    }
+    EXPECT_EQ(readAll(f.path(QStringLiteral("Gedeeld.md"))), kReport);
+    const QStringList lines = log();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Report written to ") + picked + QStringLiteral("/Gedeeld.md")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("Completed with warnings"));
 }
 
 // Closing the window while pdfinfo hangs (a file on a dead share) ends the

@@ -1,7 +1,7 @@
 #include "mirvo_pelk_counter/src/callbacks/mirvo_pelk_counter_worker_parameters_callback.h"
-#include "mirvo_pelk_counter/src/callbacks/production_folder_scan.h"
 #include "mirvo_pelk_counter/src/providers/mirvo_pelk_counter_form_parameters_provider.h"
 #include "mirvo_pelk_counter/src/vo/mirvo_pelk_counter_worker_parameters.h"
+#include "mirvo_pelk_counter/src/widgets/mirvo_pelk_counter_form.h"
 
 #include "test_files.h"
 

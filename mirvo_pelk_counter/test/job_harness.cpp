@@ -50,6 +50,7 @@ std::exception_ptr JobHarness::runOnFreshThread(const QStringList& toolFolders,
         try {
             onFreshThread(toolFolders, [&] {
                 detail::setBeforeListRead(&Gate::waitAt);
+                detail::setWhileScanning(&Gate::waitAt);
                 mirvo_pelk_counterWorkerCallback(parameters);
             });
         } catch (...) {
@@ -71,7 +72,11 @@ std::exception_ptr JobHarness::runOnBackgroundWorker(std::shared_ptr<const Worke
         [parameters] {
             // The worker outlives the job: its hook goes with the job.
             detail::setBeforeListRead(&Gate::waitAt);
-            const std::shared_ptr<void> unhook(nullptr, [](void*) { detail::setBeforeListRead({}); });
+            detail::setWhileScanning(&Gate::waitAt);
+            const std::shared_ptr<void> unhook(nullptr, [](void*) {
+                detail::setBeforeListRead({});
+                detail::setWhileScanning({});
+            });
             mirvo_pelk_counterWorkerCallback(parameters);
         },
                                               [&](std::exception_ptr e) {
@@ -129,6 +134,10 @@ void Gate::open(const QByteArray& content) {
     EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << m_path.toStdString();
     f.write(content);
     f.close();
+    release();
+}
+
+void Gate::release() {
     const std::lock_guard lock(gatesMutex);
     shutGates.remove(m_path);
     gatesOpened.notify_all();
@@ -136,9 +145,7 @@ void Gate::open(const QByteArray& content) {
 
 Gate::~Gate() {
     // A job still waiting at it must not wait forever.
-    const std::lock_guard lock(gatesMutex);
-    shutGates.remove(m_path);
-    gatesOpened.notify_all();
+    release();
 }
 
 void Gate::waitAt(const QString& file) {

@@ -51,16 +51,20 @@ private:
 };
 
 // A list the job waits at: the harness's jobs, about to read it, wait until
-// open() gives it its content.
+// open() gives it its content or release() lets them go on. A gate on a
+// production folder holds its scan.
 class Gate {
 public:
     explicit Gate(QString path);
     const QString& path() const { return m_path; }
     // Writes content to the list and lets the job read it.
     void open(const QByteArray& content = {});
+    // Lets the job go on, leaving the file as it is.
+    void release();
     ~Gate();
 
-    // Called by the job before it reads file: waits while a gate on it is shut.
+    // Called by the job before it reads file or while it scans a folder:
+    // waits while a gate on it is shut.
     static void waitAt(const QString& file);
 
 private:

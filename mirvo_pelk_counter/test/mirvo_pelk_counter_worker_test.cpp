@@ -12,11 +12,16 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <future>
 #include <signal.h>
 #include <thread>
@@ -102,9 +107,10 @@ TEST_F(CountingWorkerTest, UnreadablePdfsCountZeroAndRaiseAWarningEach) {
     ASSERT_EQ(warnings.size(), 2) << m_job.messages.join(u'\n').toStdString();
     EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("warning:   impo PDF not readable, counted as 0 pages: ") + broken));
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("Syntax Error: broken")));
-    EXPECT_TRUE(warnings[1].startsWith(QStringLiteral("warning:   offset PDF not readable, counted as 0 pages: ") + missing));
+    // A file that is not there is not handed to the tool.
+    EXPECT_EQ(warnings[1], QStringLiteral("warning:   Not counted, gone (No such file or directory): ") + missing);
     EXPECT_TRUE(m_job.messages.contains(QStringLiteral("text:   impo size=90x90  type=Wobbler  pages=1")));
-    EXPECT_TRUE(m_job.messages.contains(QStringLiteral("text:   offset size=90x90  pages=0")));
+    EXPECT_TRUE(m_job.messages.filter(QStringLiteral("offset size=")).isEmpty());
     EXPECT_EQ(m_job.messages.last(), reportWritten().first());
 }
 
@@ -141,11 +147,9 @@ TEST_F(CountingWorkerTest, AnAbortWhileAListIsReadStopsBeforeThePdfs) {
         };
         const QStringList tsv{first.path(), write(QStringLiteral("b 90x90.tsv"), "Campagne\n6\n")};
         EXPECT_FALSE(run(tsv, {write(QStringLiteral("90x90.pdf"), "2")}, {}, dutch));
-        // The step in progress finishes its lists; nothing after it is sent or written.
+        // The list being read is left there; nothing after it is sent or written.
         const QStringList expected{"register", startLine(2, 1, 0), kAllSteps[0], kAllSteps[1],
-                                   dutch ? "error: Stop verwerking" : "error: Abort processing",
-                                   QStringLiteral("text:   TSV a 90x90.tsv  \u2192  size=90x90  type=Wobbler  campagne=5  folder=0"),
-                                   QStringLiteral("text:   TSV b 90x90.tsv  \u2192  size=90x90  type=Wobbler  campagne=6  folder=0")};
+                                   dutch ? "error: Stop verwerking" : "error: Abort processing"};
         EXPECT_EQ(m_job.messages, expected);
         EXPECT_FALSE(QFile::exists(report()));
         EXPECT_FALSE(m_job.abortPort.isOpen());
@@ -280,8 +284,8 @@ TEST_F(CountingWorkerTest, APdfinfoThatNeverAnswersCountsZeroWithAWarningAndTheJ
 }
 
 TEST_F(CountingWorkerTest, AFailingStepEndsTheRunAndClosesTheChannel) {
-    // An unreadable list: the read error, right after the step's label.
-    std::exception_ptr error = run({path(QStringLiteral("missing 90x90.tsv"))}, {}, {});
+    // A list that is no text: the read error, right after the step's label.
+    std::exception_ptr error = run({write(QStringLiteral("latin1 90x90.tsv"), "Campagne\n\xE9\n")}, {}, {});
     EXPECT_THROW(std::rethrow_exception(error), QVException);
     EXPECT_EQ(m_job.messages, (QStringList{"register", startLine(1, 0, 0), kAllSteps[0], kAllSteps[1]}));
     EXPECT_FALSE(m_job.abortPort.isOpen());
@@ -326,6 +330,222 @@ TEST_F(CountingWorkerTest, RunsOnTheBackgroundWorkerWithRealPdfs) {
     EXPECT_TRUE(m_job.messages.contains(QStringLiteral("text:   impo size=148x210  type=A5 flyer  pages=3")));
     EXPECT_EQ(m_job.messages.last(), reportWritten().first());
     EXPECT_TRUE(read(report()).contains("| A5 flyer | 148x210 | 1 | 10 | 3 |"));
+}
+
+// Abort is taken wherever the job is: inside a long list, between lists and
+// during the folder's scan. Each case holds the job there (at a gate) until
+// the request was sent; the job then ends with no list line and no report.
+TEST_F(CountingWorkerTest, AnAbortStopsTheJobWithinASecondWhereverItIs) {
+    const QString folder = path(QStringLiteral("Week 9"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/lijsten")));
+    const QString longList = folder + QStringLiteral("/lijsten/a 90x90.tsv");
+    // 64 MiB of rows: read to its end, it would be logged.
+    QByteArray rows = "Winkel\tCampagne\n";
+    while (rows.size() < (64 << 20)) rows += QByteArray("W1\t1\n").repeated(4096);
+    for (int i = 0; i < 30; ++i) {
+        write(QStringLiteral("Week 9/lijsten/l%1 90x90.tsv").arg(i, 2, 10, QLatin1Char('0')), "Campagne\n1\n");
+    }
+    struct Case {
+        const char* name;
+        QByteArray firstList;
+        QString gate;
+        QStringList expected;
+    };
+    const QString aborted = QStringLiteral("error: Abort processing");
+    const QStringList inTheLists{"register", startLine(31, 0, 0), kAllSteps[0], kAllSteps[1], aborted};
+    const std::vector<Case> cases{
+        {"inside a long list", rows, longList, inTheLists},
+        {"between short lists", "Campagne\n1\n", longList, inTheLists},
+        {"during the folder's scan", rows, folder, {"register", aborted}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_job.messages.clear();
+        write(QStringLiteral("Week 9/lijsten/a 90x90.tsv"), c.firstList);
+        Gate gate(c.gate);
+        std::chrono::steady_clock::time_point sent;
+        m_job.onMessage = [&](const QString& line) {
+            if (line != QLatin1String("register")) return;
+            m_job.abort();
+            sent = std::chrono::steady_clock::now();
+            gate.release();
+        };
+        EXPECT_FALSE(m_job.runOnFreshThread({path(QStringLiteral("tools"))},
+                                            m_job.folderParameters(folder + QStringLiteral("/Week 9.md"), folder)));
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+        std::printf("[          ] %s: the job ended %lld ms after the abort request\n", c.name,
+                    static_cast<long long>(took.count()));
+        // A second, with room for a loaded machine.
+        EXPECT_LT(took, std::chrono::seconds(3));
+        EXPECT_EQ(m_job.messages, c.expected) << m_job.messages.join(u'\n').toStdString();
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Week 9.md")));
+        EXPECT_FALSE(m_job.abortPort.isOpen());
+    }
+}
+
+// Lists and PDFs gone or swapped between the scan and their read are named
+// as the scan names them and not counted; the job goes on to its report.
+TEST_F(CountingWorkerTest, AFileGoneOrSwappedAfterTheScanIsNamedAndTheRunGoesOn) {
+    const QString folder = path(QStringLiteral("Week 4"));
+    struct Case {
+        const char* name;
+        QString victim;
+        std::function<void(const QString&)> swap;
+        QString reason;
+    };
+    const auto replaceBy = [](const QString& target) {
+        return [target](const QString& file) {
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_TRUE(QFile::link(target, file));
+        };
+    };
+    const QString list = folder + QStringLiteral("/a 90x90.tsv");
+    const QString pdf = folder + QStringLiteral("/impo/90x90 EZ.pdf");
+    const std::vector<Case> cases{
+        {"a list removed", list, [](const QString& file) { ASSERT_TRUE(QFile::remove(file)); },
+         QStringLiteral("gone (No such file or directory)")},
+        {"a list turned into a broken link", list, replaceBy(path(QStringLiteral("nowhere"))),
+         QStringLiteral("broken link (No such file or directory)")},
+        {"a list turned into a loop of links", list, replaceBy(list),
+         QStringLiteral("broken link (Too many levels of symbolic links)")},
+        {"a list turned into a link to a pipe", list, replaceBy(path(QStringLiteral("pipe"))),
+         QStringLiteral("link to a named pipe")},
+        {"a PDF removed", pdf, [](const QString& file) { ASSERT_TRUE(QFile::remove(file)); },
+         QStringLiteral("gone (No such file or directory)")},
+        {"a PDF's folder turned into a link", pdf,
+         [&](const QString&) {
+             ASSERT_TRUE(QDir(folder + QStringLiteral("/impo")).removeRecursively());
+             ASSERT_TRUE(QFile::link(path(QStringLiteral("elsewhere")), folder + QStringLiteral("/impo")));
+         },
+         QStringLiteral("gone (Not a directory)")},
+    };
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("elsewhere"))));
+    write(QStringLiteral("elsewhere/90x90 EZ.pdf"), "5");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe"))).constData(), 0600), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_job.messages.clear();
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/impo")));
+        write(QStringLiteral("Week 4/a 90x90.tsv"), "Campagne\n5\n");
+        write(QStringLiteral("Week 4/b 90x90.tsv"), "Campagne\n6\n");
+        write(QStringLiteral("Week 4/impo/90x90 EZ.pdf"), "2");
+        // Swapped while the job waits before its first list, after the scan.
+        Gate gate(list);
+        m_job.onMessage = [&](const QString& line) {
+            if (line != kAllSteps[0]) return;
+            c.swap(c.victim);
+            gate.release();
+        };
+        EXPECT_FALSE(m_job.runOnFreshThread({path(QStringLiteral("tools"))},
+                                            m_job.folderParameters(folder + QStringLiteral("/Week 4.md"), folder)));
+        const QStringList warnings = m_job.messages.filter(QRegularExpression(QStringLiteral("^warning: ")));
+        EXPECT_EQ(warnings, QStringList{QStringLiteral("warning:   Not counted, %1: %2").arg(c.reason, c.victim)})
+            << m_job.messages.join(u'\n').toStdString();
+        const bool listGone = c.victim == list;
+        EXPECT_TRUE(m_job.messages.contains(
+            QStringLiteral("text:   TSV b 90x90.tsv  \u2192  size=90x90  type=Wobbler  campagne=6  folder=0")));
+        EXPECT_EQ(m_job.messages.contains(QStringLiteral("text:   impo size=90x90  type=Wobbler  pages=2")), listGone);
+        EXPECT_EQ(m_job.messages.last(), QStringLiteral("ok: Report written to ") + folder + QStringLiteral("/Week 4.md"));
+    }
+}
+
+// Removes a tree whose paths may be longer than the system takes, by descriptors.
+void removeTree(int at, const char* name) {
+    const int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (fd < 0) {
+        ::unlinkat(at, name, 0);
+        return;
+    }
+    DIR* dir = ::fdopendir(fd);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            removeTree(::dirfd(dir), entry->d_name);
+        }
+    }
+    ::closedir(dir);
+    ::unlinkat(at, name, AT_REMOVEDIR);
+}
+
+// A folder tree deeper than the system's path limit: its list and PDF count.
+TEST_F(CountingWorkerTest, FilesDeeperThanThePathLimitAreCounted) {
+    const QString folder = path(QStringLiteral("Week 5"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    write(QStringLiteral("Week 5/130x78.tsv"), "Campagne\n14\n");
+    const std::shared_ptr<void> cleanUp(nullptr, [&](void*) {
+        const int top = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+        removeTree(top, "d");
+        ::close(top);
+    });
+    int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    // 20 folders of 250 bytes: 5,000 bytes below the production folder.
+    const QByteArray level(250, 'd');
+    QByteArray relative;
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray name = i == 0 ? QByteArray("d") : level;
+        ASSERT_EQ(::mkdirat(fd, name.constData(), 0755), 0);
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        ASSERT_GE(fd, 0);
+        relative += name + '/';
+    }
+    for (const auto& [name, content] : {std::pair{"diep 130x78.tsv", "Campagne\n7\n"}, std::pair{"impo 130x78.pdf", "3"}}) {
+        const int file = ::openat(fd, name, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(file, 0);
+        ASSERT_GT(::write(file, content, std::strlen(content)), 0);
+        ::close(file);
+    }
+    ::close(fd);
+    ASSERT_GT(QFile::encodeName(folder).size() + relative.size(), PATH_MAX);
+
+    const QString reportFile = folder + QStringLiteral("/Week 5.md");
+    EXPECT_FALSE(m_job.runOnFreshThread({path(QStringLiteral("tools"))}, m_job.folderParameters(reportFile, folder)));
+    EXPECT_TRUE(m_job.messages.filter(QRegularExpression(QStringLiteral("^(warning|error)"))).isEmpty())
+        << m_job.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(m_job.messages.contains(
+        QStringLiteral("text:   TSV diep 130x78.tsv  \u2192  size=130x78  type=Schapkaart  campagne=7  folder=0")))
+        << m_job.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(m_job.messages.contains(QStringLiteral("text:   impo size=130x78  type=Schapkaart  pages=2")));
+    EXPECT_EQ(m_job.messages.last(), QStringLiteral("ok: Report written to ") + reportFile);
+}
+
+// A PDF reached under several names: names that say different print orders
+// count each; names that say the same, and a list under two names, count once
+// with a warning.
+TEST_F(CountingWorkerTest, APdfUnderNamesThatSayDifferentOrdersCountsForEach) {
+    const QString folder = path(QStringLiteral("Week 6"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/impo")));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/offset")));
+    write(QStringLiteral("Week 6/130x78.tsv"), "Campagne\n140\n");
+    write(QStringLiteral("Week 6/impo/130x78 2x printen EZ.pdf"), "3");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../impo/130x78 2x printen EZ.pdf"),
+                            folder + QStringLiteral("/offset/130x78 500x drukken EZ.pdf")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("130x78 2x printen EZ.pdf"),
+                            folder + QStringLiteral("/impo/kopie 130x78 2x printen EZ.pdf")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("130x78.tsv"), folder + QStringLiteral("/nog eens 130x78.tsv")));
+
+    const QString reportFile = folder + QStringLiteral("/Week 6.md");
+    EXPECT_FALSE(m_job.runOnFreshThread({path(QStringLiteral("tools"))}, m_job.folderParameters(reportFile, folder)));
+    const QStringList expected{
+        startLine(1, 1, 1),
+        QStringLiteral("warning:   Counted once, same file as %1: %2")
+            .arg(folder + QStringLiteral("/impo/130x78 2x printen EZ.pdf"),
+                 folder + QStringLiteral("/impo/kopie 130x78 2x printen EZ.pdf")),
+        QStringLiteral("warning:   Counted once, same file as %1: %2")
+            .arg(folder + QStringLiteral("/130x78.tsv"), folder + QStringLiteral("/nog eens 130x78.tsv"))};
+    EXPECT_EQ(m_job.messages.mid(1, expected.size()), expected) << m_job.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(m_job.messages.contains(QStringLiteral("text:   impo size=130x78  type=Schapkaart  pages=6")));
+    EXPECT_TRUE(m_job.messages.contains(QStringLiteral("text:   offset size=130x78  pages=1500")));
+    const QByteArray written = read(reportFile);
+    EXPECT_TRUE(written.contains("## Digitaal aantal vel per formaat\n\n| Type | Formaat | Campagne | Folder | Vellen |\n"
+                                 "|------|------|-------|-------|-------|\n| Schapkaart | 130x78 | 10 | 0 | 6 |"))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains("## Offset aantal vel per formaat\n\n| Type | Formaat | Campagne | Folder | Vellen |\n"
+                                 "|------|------|-------|-------|-------|\n| Schapkaart | 130x78 | 10 | 0 | 1500 |"))
+        << written.toStdString();
 }
 
 } // namespace

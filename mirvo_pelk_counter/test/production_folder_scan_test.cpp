@@ -1,4 +1,4 @@
-#include "mirvo_pelk_counter/src/callbacks/production_folder_scan.h"
+#include "mirvo_pelk_counter/src/process/production_folder_scan.h"
 
 #include "test_files.h"
 
@@ -18,11 +18,19 @@
 
 #include <gtest/gtest.h>
 
+void PrintTo(const InputFile& file, std::ostream* os) { *os << file.shown.toStdString(); }
+
 void PrintTo(const ScanNote& note, std::ostream* os) {
-    *os << (note.warning ? "warning: " : "info: ") << note.text.toStdString();
+    *os << note.text.toStdString();
 }
 
 namespace {
+
+QList<QByteArray> paths(const QList<InputFile>& files) {
+    QList<QByteArray> out;
+    for (const InputFile& f : files) out << f.path;
+    return out;
+}
 
 class ProductionFolderScanTest : public TempFolderTest {
 protected:
@@ -61,12 +69,12 @@ TEST_F(ProductionFolderScanTest, SortsAndSortsOutTheFilesOfAFolderTree) {
     const ProductionFolderInputs got = scanProductionFolder(folder());
     EXPECT_EQ(got.file, folder() + QStringLiteral("/Week 12.md"));
     // Case-insensitive order of relative paths; equal when folded, the exact order ("A" before "a").
-    EXPECT_EQ(got.tsvFiles, absolute({"lists/A 130x78.TSV", "lists/a 130x78.tsv", "lists/b 90x90.tsv",
+    EXPECT_EQ(shownNames(got.tsvFiles), absolute({"lists/A 130x78.TSV", "lists/a 130x78.tsv", "lists/b 90x90.tsv",
                                       "Verdeling 210x297.Tsv"}));
     // " " sorts before "/".
-    EXPECT_EQ(got.impoFiles, absolute({"Impo 148x210.pdf", "impo/130x78 EZ.pdf", "impo/90x90 500x printen.pdf",
+    EXPECT_EQ(shownNames(got.impoFiles), absolute({"Impo 148x210.pdf", "impo/130x78 EZ.pdf", "impo/90x90 500x printen.pdf",
                                        "IMPO/zz.pdf"}));
-    EXPECT_EQ(got.offsetFiles, absolute({"drukwerk/210x297 OFFSET 2x drukken.PDF", "Offset/90x90 impo.pdf"}));
+    EXPECT_EQ(shownNames(got.offsetFiles), absolute({"drukwerk/210x297 OFFSET 2x drukken.PDF", "Offset/90x90 impo.pdf"}));
     EXPECT_TRUE(got.notes.empty());
 }
 
@@ -74,7 +82,7 @@ TEST_F(ProductionFolderScanTest, RepeatsItsAnswerAndTakesTheFolderWithATrailingS
     for (const QString& t : {QStringLiteral("z.tsv"), QStringLiteral("Y.tsv"), QStringLiteral("x/impo.pdf")}) touch(t);
     const ProductionFolderInputs first = scanProductionFolder(folder());
     EXPECT_EQ(scanProductionFolder(folder() + QLatin1Char('/')), first);
-    EXPECT_EQ(first.tsvFiles, absolute({"Y.tsv", "z.tsv"}));
+    EXPECT_EQ(shownNames(first.tsvFiles), absolute({"Y.tsv", "z.tsv"}));
 }
 
 TEST_F(ProductionFolderScanTest, TheReportIsNamedAfterAnExistingFolder) {
@@ -119,11 +127,11 @@ TEST_F(ProductionFolderScanTest, OnlyRegularFilesCountOnceAndWhatIsLeftOutIsName
         ASSERT_TRUE(QFile::link(target, in(relative))) << relative.toStdString();
     };
     auto warning = [this](const QString& reason, const QString& relative) {
-        return ScanNote{true, QStringLiteral("  Not counted, %1: %2").arg(reason, in(relative))};
+        return ScanNote{QStringLiteral("  Not counted, %1: %2").arg(reason, in(relative))};
     };
     const QString own = QStringLiteral("own 90x90.tsv");
     auto again = [&](const QString& relative) {
-        return ScanNote{false, QStringLiteral("  Counted once, same file as %1: %2").arg(in(own), in(relative))};
+        return ScanNote{QStringLiteral("  Counted once, same file as %1: %2").arg(in(own), in(relative))};
     };
     const std::vector<Case> cases{
         {"a link to a named pipe, by a list's name (reading it would wait forever)",
@@ -168,11 +176,10 @@ TEST_F(ProductionFolderScanTest, OnlyRegularFilesCountOnceAndWhatIsLeftOutIsName
         ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("sub"))));
         c.build();
         const ProductionFolderInputs got = scanProductionFolder(folder());
-        EXPECT_EQ(got.tsvFiles, absolute(c.tsv));
+        EXPECT_EQ(shownNames(got.tsvFiles), absolute(c.tsv));
         EXPECT_TRUE(got.impoFiles.isEmpty());
         ASSERT_EQ(got.notes.size(), c.notes.size());
         for (size_t i = 0; i < c.notes.size(); ++i) {
-            EXPECT_EQ(got.notes[i].warning, c.notes[i].warning);
             EXPECT_EQ(got.notes[i].text, c.notes[i].text);
         }
     }
@@ -202,15 +209,57 @@ TEST_F(ProductionFolderScanTest, NamesThatAreNotUtf8AreTakenByTheirBytesAndShown
 
     const ProductionFolderInputs got = scanProductionFolder(folder());
     // A backslash sorts before the letters.
-    EXPECT_EQ(got.tsvFiles, absolute({"\\xE9t\\xE9 130x78.tsv", "map \\xE9t\\xE9/inside.tsv", "own 90x90.tsv"}));
-    EXPECT_EQ(got.tsvPaths, (QList<QByteArray>{inBytes(latin1 + " 130x78.tsv"), inBytes("map " + latin1 + "/inside.tsv"),
+    EXPECT_EQ(shownNames(got.tsvFiles), absolute({"\\xE9t\\xE9 130x78.tsv", "map \\xE9t\\xE9/inside.tsv", "own 90x90.tsv"}));
+    EXPECT_EQ(paths(got.tsvFiles), (QList<QByteArray>{inBytes(latin1 + " 130x78.tsv"), inBytes("map " + latin1 + "/inside.tsv"),
                                                inBytes("own 90x90.tsv")}));
-    EXPECT_EQ(got.impoFiles, absolute({"impo \\xE9t\\xE9.pdf"}));
-    EXPECT_EQ(got.impoPaths, QList<QByteArray>{inBytes("impo " + latin1 + ".pdf")});
+    EXPECT_EQ(shownNames(got.impoFiles), absolute({"impo \\xE9t\\xE9.pdf"}));
+    EXPECT_EQ(paths(got.impoFiles), QList<QByteArray>{inBytes("impo " + latin1 + ".pdf")});
     const std::vector<ScanNote> expected{
-        {false, QStringLiteral("  Counted once, same file as %1: %2")
+        {QStringLiteral("  Counted once, same file as %1: %2")
                     .arg(in(QStringLiteral("\\xE9t\\xE9 130x78.tsv")), in(QStringLiteral("zz link.tsv")))}};
     EXPECT_EQ(got.notes, expected);
+}
+
+// One PDF under several names: each print order its names say counts.
+TEST_F(ProductionFolderScanTest, APdfCountsOncePerPrintOrderItsNamesSay) {
+    touch(QStringLiteral("impo/130x78 2x printen EZ.pdf"));
+    const QString target = in(QStringLiteral("impo/130x78 2x printen EZ.pdf"));
+    ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("offset"))));
+    struct Name {
+        const char* relative;
+        bool counted;
+    };
+    const Name names[] = {
+        {"offset/130x78 500x drukken EZ.pdf", true}, // another kind and copy count
+        {"impo/130x78 2x printen.pdf", true},        // both sides
+        {"impo/130x78 3x printen EZ.pdf", true},     // another copy count
+        {"impo/90x90 2x printen EZ.pdf", true},      // another format
+        {"impo/kopie 130x78 2x printen EZ.pdf", false},
+    };
+    for (const Name& n : names) ASSERT_TRUE(QFile::link(target, in(QString::fromLatin1(n.relative))));
+    const ProductionFolderInputs got = scanProductionFolder(folder());
+    EXPECT_EQ(shownNames(got.impoFiles),
+              absolute({"impo/130x78 2x printen EZ.pdf", "impo/130x78 2x printen.pdf", "impo/130x78 3x printen EZ.pdf",
+                        "impo/90x90 2x printen EZ.pdf"}));
+    EXPECT_EQ(shownNames(got.offsetFiles), absolute({"offset/130x78 500x drukken EZ.pdf"}));
+    const std::vector<ScanNote> expected{
+        {QStringLiteral("  Counted once, same file as %1: %2")
+                   .arg(in(QStringLiteral("impo/130x78 2x printen EZ.pdf")),
+                        in(QStringLiteral("impo/kopie 130x78 2x printen EZ.pdf")))}};
+    EXPECT_EQ(got.notes, expected);
+}
+
+// The folder picked may be a link (to a share); links inside it are not followed.
+TEST_F(ProductionFolderScanTest, APickedFolderThatIsALinkIsFollowed) {
+    touch(QStringLiteral("a 90x90.tsv"));
+    touch(QStringLiteral("impo/90x90.pdf"));
+    const QString picked = path(QStringLiteral("Gedeeld"));
+    ASSERT_TRUE(QFile::link(folder(), picked));
+    const ProductionFolderInputs got = scanProductionFolder(picked);
+    EXPECT_EQ(got.file, picked + QStringLiteral("/Gedeeld.md"));
+    EXPECT_EQ(shownNames(got.tsvFiles), QStringList{picked + QStringLiteral("/a 90x90.tsv")});
+    EXPECT_EQ(shownNames(got.impoFiles), QStringList{picked + QStringLiteral("/impo/90x90.pdf")});
+    EXPECT_TRUE(got.notes.empty());
 }
 
 TEST_F(ProductionFolderScanTest, EscapedPathsKeepUtf8AndShowEveryOtherByte) {
@@ -245,10 +294,9 @@ TEST_F(ProductionFolderScanTest, AFolderThatCannotBeReadIsNamed) {
         });
         got = scanProductionFolder(folder());
     }
-    EXPECT_EQ(got.tsvFiles, absolute({"own 90x90.tsv"}));
+    EXPECT_EQ(shownNames(got.tsvFiles), absolute({"own 90x90.tsv"}));
     const std::vector<ScanNote> expected{
-        {true,
-         QStringLiteral("  Not counted, folder not readable (Permission denied): ") + in(QStringLiteral("locked"))}};
+        {QStringLiteral("  Not counted, folder not readable (Permission denied): ") + in(QStringLiteral("locked"))}};
     EXPECT_EQ(got.notes, expected);
 }
 

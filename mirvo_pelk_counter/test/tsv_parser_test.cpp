@@ -192,7 +192,7 @@ TEST_F(TsvTest, AListIsOpenedByTheBytesOfItsName) {
     ::close(fd);
     const QString shown = path(QStringLiteral("\\xE9t\\xE9 90x90.tsv"));
     QStringList warnings;
-    EXPECT_EQ(parseTsvAt(latin1, shown, &warnings), (TsvTotals{5, 0}));
+    EXPECT_EQ(parseTsvAt({shown, latin1}, &warnings), (TsvTotals{5, 0}));
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("TSV file '%1', line 2").arg(shown))) << warnings[0].toStdString();
 }
@@ -436,5 +436,22 @@ TEST_F(TsvTest, AgreesWithALineByLineReading) {
     }
 }
 
-} // namespace
+// A long list is asked after each piece whether to go on, and stops at the
+// first "no" with nothing counted.
+TEST_F(TsvTest, AReadAskedToStopEndsAtThatPiece) {
+    QByteArray text = "Campagne\n";
+    while (text.size() < (5 << 20)) text += QByteArray("1\n").repeated(4096);
+    const QString file = write(QStringLiteral("long.tsv"), text);
+    const qint64 rows = text.count('\n') - 1;
+    for (int answers : {0, 2}) {
+        int asked = 0;
+        const auto keepGoing = [&] { return asked++ < answers; };
+        EXPECT_EQ(parseTsvAt(inputFiles({file}).constFirst(), nullptr, keepGoing), TsvTotals{}) << answers;
+        EXPECT_EQ(asked, answers + 1);
+    }
+    int asked = 0;
+    EXPECT_EQ(parseTsvAt(inputFiles({file}).constFirst(), nullptr, [&] { return ++asked > 0; }), (TsvTotals{rows, 0}));
+    EXPECT_GE(asked, 5);
+}
 
+} // namespace

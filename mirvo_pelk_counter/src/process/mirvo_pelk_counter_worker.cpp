@@ -1,8 +1,8 @@
 #include "mirvo_pelk_counter/src/process/mirvo_pelk_counter_worker.h"
 
-#include "mirvo_pelk_counter/src/callbacks/production_folder_scan.h"
 #include "mirvo_pelk_counter/src/process/filename_utils.h"
 #include "mirvo_pelk_counter/src/process/parallel_pdf_counter.h"
+#include "mirvo_pelk_counter/src/process/production_folder_scan.h"
 #include "mirvo_pelk_counter/src/process/report_writer.h"
 #include "pkg_core/src/extensions/file_extension.h"
 #include "pkg_core/src/extensions/string_extension.h"
@@ -19,7 +19,9 @@
 
 #include <unistd.h>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -28,18 +30,15 @@ constexpr int kSteps = 4;
 QString number(std::int64_t n) { return QString::number(qint64(n)); }
 
 thread_local std::function<void(const QString&)> beforeListRead;
+thread_local std::function<void(const QString&)> whileScanning;
 
-// The system's names of files given as text.
-QList<QByteArray> systemPaths(const QStringList& files) {
-    QList<QByteArray> paths;
-    paths.reserve(files.size());
-    for (const QString& file : files) paths << QFile::encodeName(file);
-    return paths;
-}
+// Files open at once for the tool, a few below the usual limit of 1024.
+constexpr qsizetype kOpenPdfs = 256;
 
 } // namespace
 
 void detail::setBeforeListRead(std::function<void(const QString& file)> hook) { beforeListRead = std::move(hook); }
+void detail::setWhileScanning(std::function<void(const QString& folder)> hook) { whileScanning = std::move(hook); }
 
 MirvoPelkCounterWorker::MirvoPelkCounterWorker(std::shared_ptr<const MirvoPelkCounterWorkerParameters> parameters)
     : m_parameters(std::move(parameters)) {}
@@ -58,22 +57,21 @@ void MirvoPelkCounterWorker::run() {
     });
     port.send(RegisterEvent{abortChannel.sendPort()});
 
-    m_tsvFiles = m_parameters->tsvFiles;
-    m_impoFiles = m_parameters->impoFiles;
-    m_offsetFiles = m_parameters->offsetFiles;
-    m_tsvPaths = systemPaths(m_tsvFiles);
-    m_impoPaths = systemPaths(m_impoFiles);
-    m_offsetPaths = systemPaths(m_offsetFiles);
+    m_tsvFiles = inputFiles(m_parameters->tsvFiles);
+    m_impoFiles = inputFiles(m_parameters->impoFiles);
+    m_offsetFiles = inputFiles(m_parameters->offsetFiles);
     std::vector<ScanNote> notes;
     // Scanned now, not when the folder was picked: lists added since count too.
     if (!m_parameters->productionFolder.isEmpty()) {
-        ProductionFolderInputs found = scanProductionFolder(m_parameters->productionFolder);
+        ProductionFolderInputs found = scanProductionFolder(m_parameters->productionFolder, [this] {
+            if (whileScanning) whileScanning(m_parameters->productionFolder);
+            return keepGoing();
+        });
+        // Cut short: what it found is not all there is.
+        if (m_aborted) return;
         m_tsvFiles = std::move(found.tsvFiles);
         m_impoFiles = std::move(found.impoFiles);
         m_offsetFiles = std::move(found.offsetFiles);
-        m_tsvPaths = std::move(found.tsvPaths);
-        m_impoPaths = std::move(found.impoPaths);
-        m_offsetPaths = std::move(found.offsetPaths);
         notes = std::move(found.notes);
     }
 
@@ -81,10 +79,7 @@ void MirvoPelkCounterWorker::run() {
                   .arg(m_tsvFiles.size())
                   .arg(m_impoFiles.size())
                   .arg(m_offsetFiles.size()));
-    for (const ScanNote& note : notes) {
-        if (note.warning) SendPortExtension::sendWarning(port, note.text);
-        else port.send(note.text);
-    }
+    for (const ScanNote& note : notes) SendPortExtension::sendWarning(port, note.text);
 
     if (m_aborted) return;
     SendPortExtension::sendBreadCrumb(port, QStringLiteral("Step 1: parsing TSV files"));
@@ -94,12 +89,12 @@ void MirvoPelkCounterWorker::run() {
     if (m_aborted) return;
     SendPortExtension::sendBreadCrumb(port, QStringLiteral("Step 2: counting impo PDF pages"));
     SendPortExtension::sendProgress(port, 2, kSteps);
-    m_impoSheets = countSheets(m_impoFiles, m_impoPaths, QStringLiteral("impo"), true);
+    m_impoSheets = countSheets(m_impoFiles, QStringLiteral("impo"), true);
 
     if (m_aborted) return;
     SendPortExtension::sendBreadCrumb(port, QStringLiteral("Step 3: counting offset PDF pages"));
     SendPortExtension::sendProgress(port, 3, kSteps);
-    m_offsetSheets = countSheets(m_offsetFiles, m_offsetPaths, QStringLiteral("offset"), false);
+    m_offsetSheets = countSheets(m_offsetFiles, QStringLiteral("offset"), false);
 
     if (m_aborted) return;
     SendPortExtension::sendBreadCrumb(port, QStringLiteral("Step 4: writing report"));
@@ -107,26 +102,32 @@ void MirvoPelkCounterWorker::run() {
     writeTheReport();
 }
 
+bool MirvoPelkCounterWorker::keepGoing() {
+    // The job takes its abort requests here.
+    BackgroundWorker::waitPoint();
+    return !m_aborted;
+}
+
 void MirvoPelkCounterWorker::countTsvFiles() {
     const SendPort& port = m_parameters->sendPort;
-    for (qsizetype i = 0; i < m_tsvFiles.size(); ++i) {
-        const QString& file = m_tsvFiles[i];
+    const auto keepReading = [this] { return keepGoing(); };
+    for (const InputFile& input : m_tsvFiles) {
+        const QString& file = input.shown;
         const QString name = FileExtension::getName(file);
         const QString key = printFormatOf(name);
         if (beforeListRead) beforeListRead(file);
         QStringList warnings;
         TsvTotals totals;
         try {
-            totals = parseTsvAt(m_tsvPaths[i], file, &warnings);
-        } catch (const NotARegularFileException& e) {
-            // Put there after the scan: named as the scan names it, and not read.
-            BackgroundWorker::waitPoint();
-            SendPortExtension::sendWarning(port, QStringLiteral("  Not counted, %1: %2")
-                                                     .arg(e.kind(), StringExtension::escapeControlCharacters(file)));
+            totals = parseTsvAt(input, &warnings, keepReading);
+        } catch (const FileGoneException& e) {
+            // Gone or swapped after the scan: named as the scan names it, and not read.
+            if (!keepGoing()) return;
+            notCounted(e);
             continue;
         }
         // The job waits while a list is read: abort requests arrive here.
-        BackgroundWorker::waitPoint();
+        if (!keepGoing()) return;
         TsvTotals& sum = m_tsvTotals[key];
         const std::string what = "TSV total of format " + key.toStdString();
         sum.campagne = CheckedMath::add(sum.campagne, totals.campagne, what + " (campagne)");
@@ -139,36 +140,55 @@ void MirvoPelkCounterWorker::countTsvFiles() {
     }
 }
 
-SheetCounts MirvoPelkCounterWorker::countSheets(const QStringList& files, const QList<QByteArray>& paths,
-                                                const QString& kind, bool withTypeName) {
+SheetCounts MirvoPelkCounterWorker::countSheets(const QList<InputFile>& files, const QString& kind,
+                                                bool withTypeName) {
     const SendPort& port = m_parameters->sendPort;
-    // The tool takes a name it can open: a file whose name is not UTF-8 is
-    // handed over as a link by its shown name, in a folder of our own.
-    QStringList openable = files;
-    std::optional<QTemporaryDir> links;
-    QHash<QString, QString> shownOf;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        if (QFile::encodeName(files[i]) == paths[i]) continue;
-        if (!links) links.emplace(QDir::tempPath() + QStringLiteral("/mirvo-pdf-XXXXXX"));
-        const QString link =
-            links->filePath(QString::number(i) + QLatin1Char('/') + FileExtension::getName(files[i]));
-        const bool made = links->isValid() && QDir().mkpath(QFileInfo(link).absolutePath()) &&
-                          ::symlink(paths[i].constData(), QFile::encodeName(link).constData()) == 0;
-        // Without a link the tool is handed the shown name and says it cannot open it.
-        if (!made) continue;
-        openable[i] = link;
-        shownOf.insert(link, files[i]);
-    }
     PdfCountControl control;
     control.timeLimit = m_parameters->pdfTimeLimit;
     // The job waits while the tool runs: an abort request ends the runs.
-    control.keepGoing = [this] {
-        BackgroundWorker::waitPoint();
-        return !m_aborted;
-    };
-    const PdfPageCount counted = countPdfPagesInParallel(openable, defaultPdfCountThreads(), control);
-    // Also a request sent while the last runs ended.
-    if (!control.keepGoing()) return {};
+    control.keepGoing = [this] { return keepGoing(); };
+    // The tool is handed a link of our own, named as the file is, to the
+    // descriptor opened by the scan's route: any depth, any name. A few
+    // hundred files at a time keep the open descriptors bounded.
+    const QByteArray descriptors = QByteArrayLiteral("/proc/") + QByteArray::number(qint64(::getpid())) + "/fd/";
+    std::optional<QTemporaryDir> links;
+    PdfPageCount counted;
+    QHash<QString, QString> shownOf;
+    qsizetype next = 0;
+    do {
+        std::vector<std::unique_ptr<Descriptor>> opened;
+        QStringList openable;
+        for (; next < files.size() && openable.size() < kOpenPdfs; ++next) {
+            const InputFile& input = files[next];
+            try {
+                opened.push_back(std::make_unique<Descriptor>(openInputFile(input)));
+            } catch (const FileGoneException& e) {
+                notCounted(e);
+                continue;
+            } catch (const FileSystemException&) {
+                // Not allowed or failing: the tool tries it and says why it counts 0.
+                openable << input.shown;
+                continue;
+            }
+            if (!links) links.emplace(QDir::tempPath() + QStringLiteral("/mirvo-pdf-XXXXXX"));
+            const QString link =
+                links->filePath(QString::number(next) + QLatin1Char('/') + FileExtension::getName(input.shown));
+            const QByteArray target = descriptors + QByteArray::number(opened.back()->fd);
+            const bool made = links->isValid() && QDir().mkpath(QFileInfo(link).absolutePath()) &&
+                              ::symlink(target.constData(), QFile::encodeName(link).constData()) == 0;
+            // Without a link the tool is handed the shown name and says it cannot open it.
+            openable << (made ? link : input.shown);
+            if (made) shownOf.insert(link, input.shown);
+        }
+        const PdfPageCount part = countPdfPagesInParallel(openable, defaultPdfCountThreads(), control);
+        // Also a request sent while the last runs ended.
+        if (!control.keepGoing()) return {};
+        for (const auto& [format, sheets] : part.sheets) {
+            std::int64_t& total = counted.sheets[format];
+            total = CheckedMath::add(total, sheets, "Sheet total of format " + format.toStdString());
+        }
+        counted.unreadable += part.unreadable;
+    } while (next < files.size());
     for (const auto& [key, sheets] : counted.sheets) {
         QString line = QStringLiteral("  %1 size=%2").arg(kind, key);
         if (withTypeName) line += QStringLiteral("  type=") + typeNameOf(key);
@@ -185,6 +205,12 @@ SheetCounts MirvoPelkCounterWorker::countSheets(const QStringList& files, const 
             port, QStringLiteral("  %1 PDF not readable, counted as 0 pages: %2 (%3)").arg(kind, file, reason));
     }
     return counted.sheets;
+}
+
+void MirvoPelkCounterWorker::notCounted(const FileGoneException& e) {
+    SendPortExtension::sendWarning(m_parameters->sendPort,
+                                   QStringLiteral("  Not counted, %1: %2")
+                                       .arg(e.reason(), StringExtension::escapeControlCharacters(e.path())));
 }
 
 void MirvoPelkCounterWorker::writeTheReport() {

@@ -1,16 +1,17 @@
 #pragma once
 // One run of the counting job on the background worker: the production
 // folder's scan (when the parameters name one), TSV totals, impo
-// sheets, offset sheets, the report. Abort requests are taken only where the
-// job waits (while a TSV list is read, while pdfinfo runs, while the report
-// is written) and honoured between steps; one taken while pdfinfo runs ends
-// those runs at once.
+// sheets, offset sheets, the report. Abort requests are taken where the job
+// waits (during the scan, while a TSV list is read, while pdfinfo runs, while
+// the report is written); one taken during the scan or the lists ends the job
+// there, one taken while pdfinfo runs ends those runs at once.
 
+#include "mirvo_pelk_counter/src/process/input_file.h"
 #include "mirvo_pelk_counter/src/process/pdf_counter.h"
 #include "mirvo_pelk_counter/src/process/tsv_parser.h"
 #include "mirvo_pelk_counter/src/vo/mirvo_pelk_counter_worker_parameters.h"
 
-#include <QStringList>
+#include <QList>
 
 #include <functional>
 #include <memory>
@@ -31,21 +32,20 @@ public:
     const SheetCounts& offsetSheets() const { return m_offsetSheets; }
 
 private:
+    // Takes the abort requests that came; false once aborted.
+    bool keepGoing();
     void countTsvFiles();
-    SheetCounts countSheets(const QStringList& files, const QList<QByteArray>& paths, const QString& kind,
-                            bool withTypeName);
+    // Names a file that is gone or no longer a regular file in a warning.
+    void notCounted(const FileGoneException& e);
+    SheetCounts countSheets(const QList<InputFile>& files, const QString& kind, bool withTypeName);
     void writeTheReport();
 
     std::shared_ptr<const MirvoPelkCounterWorkerParameters> m_parameters;
     bool m_aborted = false;
     // The parameters' lists, or what the production folder holds.
-    QStringList m_tsvFiles;
-    QStringList m_impoFiles;
-    QStringList m_offsetFiles;
-    // The system's names of the files above, which need not be UTF-8.
-    QList<QByteArray> m_tsvPaths;
-    QList<QByteArray> m_impoPaths;
-    QList<QByteArray> m_offsetPaths;
+    QList<InputFile> m_tsvFiles;
+    QList<InputFile> m_impoFiles;
+    QList<InputFile> m_offsetFiles;
     TsvTotalsByFormat m_tsvTotals;
     SheetCounts m_impoSheets;
     SheetCounts m_offsetSheets;
@@ -55,4 +55,7 @@ namespace detail {
 // For tests: called on this thread before each list is read, to hold a job
 // inside its first step.
 void setBeforeListRead(std::function<void(const QString& file)> hook);
+// For tests: called on this thread with the production folder each time its
+// scan asks whether to go on, to hold a job inside its scan.
+void setWhileScanning(std::function<void(const QString& folder)> hook);
 } // namespace detail

@@ -414,37 +414,10 @@ namespace {
 
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// Closes the descriptor however the read ends.
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-// Opens a regular file for reading. Opened without waiting, so a pipe or
-// device put in its place is refused, not read: the name is looked at only
-// through the descriptor it gave.
-int openRegularFile(const QByteArray& path, const QString& file) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) throw FileSystemException(errorText(errno), file);
-    Descriptor opened{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) throw FileSystemException(errorText(errno), file);
-    if (!S_ISREG(st.st_mode)) {
-        struct stat own {};
-        const bool link = ::lstat(path.constData(), &own) == 0 && S_ISLNK(own.st_mode);
-        throw NotARegularFileException(notARegularFile(st.st_mode, link), file);
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) throw FileSystemException(errorText(errno), file);
-    opened.fd = -1;
-    return fd;
-}
-
-TsvTotals sumFile(const QByteArray& path, const QString& file, qsizetype pieceSize, QStringList* warnings,
-                  qsizetype maxLine) {
-    const Descriptor f{openRegularFile(path, file)};
+TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warnings, qsizetype maxLine,
+                  const std::function<bool()>& keepGoing = {}) {
+    const QString& file = input.shown;
+    const Descriptor f(openInputFile(input));
     const auto read = [&](char* into, qsizetype size) {
         for (;;) {
             const ssize_t n = ::read(f.fd, into, size_t(size));
@@ -463,6 +436,8 @@ TsvTotals sumFile(const QByteArray& path, const QString& file, qsizetype pieceSi
         if (have == qsizetype(buffer.size())) buffer.resize(size_t(std::min(qsizetype(buffer.size()) * 2, most)));
         const qsizetype n = read(buffer.data() + have, qsizetype(buffer.size()) - have);
         if (n == 0) break;
+        // Asked once a piece: a long list stops soon after an abort.
+        if (keepGoing && !keepGoing()) return {};
         have += n;
         const qsizetype cut = wholeLines(buffer.data(), have);
         // Only a buffer grown past the limit can hold a whole line that is too long.
@@ -484,26 +459,17 @@ TsvTotals sumFile(const QByteArray& path, const QString& file, qsizetype pieceSi
 
 } // namespace
 
-QString notARegularFile(unsigned mode, bool link) {
-    const QString what = S_ISDIR(mode)                   ? QStringLiteral("folder")
-                         : S_ISFIFO(mode)                ? QStringLiteral("named pipe")
-                         : S_ISCHR(mode) || S_ISBLK(mode) ? QStringLiteral("device")
-                         : S_ISSOCK(mode)                ? QStringLiteral("socket")
-                                                         : QStringLiteral("special file");
-    return (link ? QStringLiteral("link to a ") : QStringLiteral("a ")) + what;
-}
-
 TsvTotals detail::parseTsvInPieces(const QString& file, qsizetype pieceSize, QStringList* warnings,
                                    qsizetype maxLine) {
-    return sumFile(QFile::encodeName(file), file, pieceSize, warnings, maxLine);
+    return sumFile(inputFiles({file}).constFirst(), pieceSize, warnings, maxLine);
 }
 
-TsvTotals parseTsvAt(const QByteArray& path, const QString& file, QStringList* warnings) {
+TsvTotals parseTsvAt(const InputFile& file, QStringList* warnings, const std::function<bool()>& keepGoing) {
     // Small pieces stay in the processor's cache and keep memory flat however
     // large the list is; the file is still read once, front to back.
-    return sumFile(path, file, qsizetype(1) << 20, warnings, kMaxTsvLine);
+    return sumFile(file, qsizetype(1) << 20, warnings, kMaxTsvLine, keepGoing);
 }
 
 TsvTotals parseTsv(const QString& file, QStringList* warnings) {
-    return parseTsvAt(QFile::encodeName(file), file, warnings);
+    return parseTsvAt(inputFiles({file}).constFirst(), warnings);
 }

@@ -3,6 +3,7 @@
 // line of distribution. Every "Campagne" and every "Folder" column is summed.
 
 #include "mirvo_pelk_counter/src/process/filename_utils.h"
+#include "mirvo_pelk_counter/src/process/input_file.h"
 #include "pkg_core/src/exceptions/file_system_exception.h"
 
 #include <QByteArrayView>
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 struct TsvTotals {
     std::int64_t campagne = 0;
@@ -36,25 +38,11 @@ inline constexpr qsizetype kMaxTsvLine = qsizetype(64) << 20;
 // how many more.
 TsvTotals parseTsv(const QString& file, QStringList* warnings = nullptr);
 
-// The same for a file the system names by path, which need not be UTF-8;
-// file is how messages name it.
-TsvTotals parseTsvAt(const QByteArray& path, const QString& file, QStringList* warnings = nullptr);
-
-// A name that leads to something other than a regular file: a named pipe, a
-// device, a folder.
-class NotARegularFileException : public FileSystemException {
-public:
-    NotARegularFileException(const QString& what, const QString& file)
-        : FileSystemException(QStringLiteral("Not a regular file: ") + what, file), m_kind(what) {}
-    // "a named pipe", "link to a device"
-    const QString& kind() const { return m_kind; }
-
-private:
-    QString m_kind;
-};
-
-// How a warning names what is not a regular file, by the mode it leads to.
-QString notARegularFile(unsigned mode, bool link);
+// The same for a file reached by its route (openInputFile), named in messages
+// as it is shown. keepGoing, when given, is asked after each piece read;
+// false stops the read at once, and nothing is counted.
+TsvTotals parseTsvAt(const InputFile& file, QStringList* warnings = nullptr,
+                     const std::function<bool()>& keepGoing = {});
 
 // The same on bytes already read (no line limit); file only names the source.
 TsvTotals parseTsvBytes(QByteArrayView data, const QString& file, QStringList* warnings = nullptr);

@@ -1,7 +1,7 @@
 #include "mirvo_pelk_counter/src/widgets/mirvo_pelk_counter_form.h"
 
-#include "mirvo_pelk_counter/src/callbacks/production_folder_scan.h"
 #include "mirvo_pelk_counter/src/l10n/mirvo_pelk_counter_text.h"
+#include "mirvo_pelk_counter/src/process/production_folder_scan.h"
 #include "mirvo_pelk_counter/src/providers/mirvo_pelk_counter_form_parameters_provider.h"
 #include "pkg_simple_runner/src/providers/busy_provider.h"
 #include "pkg_state_management/src/qv_provider_scope.h"
@@ -10,6 +10,16 @@
 
 #include <QEvent>
 #include <QVBoxLayout>
+
+#include <optional>
+
+void onProductionFolderChosen(QWidget* context, MirvoPelkCounterFormParametersProvider& formState,
+                              const QString& folder) {
+    const QString report = productionReportFile(folder);
+    const std::optional<QString> file = report.isEmpty() ? std::nullopt : std::optional<QString>(report);
+    if (formState.file() != file) formState.setFile(file);
+    formState.doValidate(context);
+}
 
 MirvoPelkCounterForm::MirvoPelkCounterForm(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);

@@ -9,7 +9,15 @@
 #include <memory>
 
 class BusyProvider;
+class MirvoPelkCounterFormParametersProvider;
 #include "pkg_widgets/src/input/qv_single_directory_selector.h"
+
+// The form's callback for the chosen folder: puts the report file into the
+// form state, notifies its listeners and sets the shared valid flag above
+// context (valid once the report file is set). The folder is scanned when
+// the job starts, not here.
+void onProductionFolderChosen(QWidget* context, MirvoPelkCounterFormParametersProvider& formState,
+                              const QString& folder);
 
 class MirvoPelkCounterForm : public QWidget {
     Q_OBJECT

@@ -1,8 +1,10 @@
-#include "mirvo_pelk_counter/src/callbacks/production_folder_scan.h"
+#include "mirvo_pelk_counter/src/process/production_folder_scan.h"
 
-#include "mirvo_pelk_counter/src/process/tsv_parser.h"
-#include "mirvo_pelk_counter/src/providers/mirvo_pelk_counter_form_parameters_provider.h"
+#include "mirvo_pelk_counter/src/process/filename_utils.h"
+#include "mirvo_pelk_counter/src/process/pdf_counter.h"
+#include "pkg_core/src/enums/media_sides.h"
 #include "pkg_core/src/exceptions/file_system_exception.h"
+#include "pkg_core/src/extensions/file_extension.h"
 #include "pkg_core/src/extensions/string_extension.h"
 
 #include <QByteArrayView>
@@ -19,7 +21,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
-#include <optional>
+#include <tuple>
 #include <utility>
 
 bool productionPathLess(const QString& a, const QString& b) {
@@ -67,6 +69,18 @@ Kind kindOf(const QString& relative) {
 
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// What a PDF's name says about its print order: kind, format, copies and
+// sides. Names that say different things of one file are different orders.
+QString printOrderOf(Kind kind, const QString& relative) {
+    if (kind == Kind::tsv) return {};
+    const QString name = FileExtension::getName(relative);
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(int(kind))
+        .arg(printFormatOf(name))
+        .arg(qint64(copyCountOf(name)))
+        .arg(MediaSidesInfo::fromString(name) == MediaSides::ez);
+}
+
 struct Found {
     // The shown text of the path inside the folder, and its bytes.
     QString relative;
@@ -75,6 +89,10 @@ struct Found {
     bool link;
     dev_t device;
     ino_t inode;
+    QString order;
+
+    // One count for each file and print order.
+    std::tuple<dev_t, ino_t, QString> key() const { return {device, inode, order}; }
 };
 
 struct PendingNote {
@@ -84,15 +102,22 @@ struct PendingNote {
 
 class Scan {
 public:
-    explicit Scan(const QString& folder)
-        : m_root(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())), m_rootBytes(QFile::encodeName(m_root)) {}
+    Scan(const QString& folder, const std::function<bool()>& keepGoing)
+        : m_root(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())), m_rootBytes(QFile::encodeName(m_root)),
+          m_keepGoing(keepGoing) {}
 
     ProductionFolderInputs run() {
+        // The folder picked is followed when it is a link; links inside it are not.
+        m_rootFd.fd = ::open(m_rootBytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_rootFd.fd < 0) {
+            throw FileSystemException(QStringLiteral("Cannot read the production folder: ") + errorText(errno), m_root);
+        }
         std::vector<QByteArray> folders{QByteArray()};
         while (!folders.empty()) {
+            if (!keepGoing()) return {};
             const QByteArray relative = std::move(folders.back());
             folders.pop_back();
-            readFolder(relative, folders);
+            if (!readFolder(relative, folders)) return {};
         }
         return collect();
     }
@@ -104,12 +129,19 @@ private:
 
     void warn(const QByteArray& relative, const QString& reason) {
         const QString text = QStringLiteral("  Not counted, %1: %2").arg(reason, escapedPath(absolute(relative)));
-        m_notes.push_back({escapedPath(relative), {true, text}});
+        m_notes.push_back({escapedPath(relative), {text}});
     }
 
-    void readFolder(const QByteArray& relative, std::vector<QByteArray>& folders) {
-        // Opened without following a link: a folder swapped for a link is not entered.
-        const int fd = ::open(absolute(relative).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // Asked every so many entries: an abort stops a large scan soon.
+    bool keepGoing() { return !m_keepGoing || m_keepGoing(); }
+
+    // False when keepGoing said to stop.
+    bool readFolder(const QByteArray& relative, std::vector<QByteArray>& folders) {
+        // Opened folder by folder without following a link: a folder swapped
+        // for a link is not entered, and depth is no limit.
+        const int fd = relative.isEmpty()
+                           ? ::dup(m_rootFd.fd)
+                           : openBelow(m_rootFd.fd, relative, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
         if (!dir) {
             const int error = errno;
@@ -119,10 +151,14 @@ private:
                                           m_root);
             }
             warn(relative, QStringLiteral("folder not readable (%1)").arg(errorText(error)));
-            return;
+            return true;
         }
         const int dirFd = ::dirfd(dir);
-        for (;;) {
+        for (unsigned entries = 1;; ++entries) {
+            if (entries % 256 == 0 && !keepGoing()) {
+                ::closedir(dir);
+                return false;
+            }
             errno = 0;
             const dirent* entry = ::readdir(dir);
             if (!entry) {
@@ -136,6 +172,7 @@ private:
             takeEntry(dirFd, name, entry->d_type, path, folders);
         }
         ::closedir(dir);
+        return true;
     }
 
     void takeEntry(int dirFd, const char* name, unsigned char type, const QByteArray& path,
@@ -180,18 +217,18 @@ private:
             warn(path, notARegularFile(target.st_mode, link));
             return;
         }
-        m_found.push_back({relative, path, kind, link, target.st_dev, target.st_ino});
+        m_found.push_back({relative, path, kind, link, target.st_dev, target.st_ino, printOrderOf(kind, relative)});
     }
 
     ProductionFolderInputs collect() {
         std::stable_sort(m_found.begin(), m_found.end(),
                          [](const Found& a, const Found& b) { return productionPathLess(a.relative, b.relative); });
-        // One name per file: the one that is not a link, else the first in order.
+        // One name per file and print order: the one that is not a link, else the first in order.
         std::vector<const Found*> kept;
         std::vector<const Found*> again;
-        std::map<std::pair<dev_t, ino_t>, size_t> byFile;
+        std::map<std::tuple<dev_t, ino_t, QString>, size_t> byFile;
         for (const Found& f : m_found) {
-            const auto [at, isNew] = byFile.try_emplace({f.device, f.inode}, kept.size());
+            const auto [at, isNew] = byFile.try_emplace(f.key(), kept.size());
             if (isNew) {
                 kept.push_back(&f);
                 continue;
@@ -206,12 +243,13 @@ private:
         }
         const QDir root(m_root);
         for (const Found* dropped : again) {
-            const Found* keeper = kept[byFile.at({dropped->device, dropped->inode})];
-            // A plain text is split into records at its line breaks: a name must not add any.
+            const Found* keeper = kept[byFile.at(dropped->key())];
+            // A record is one line of the log file: a name must not add a line break.
             const QString text = QStringLiteral("  Counted once, same file as %1: %2")
                                      .arg(StringExtension::escapeControlCharacters(root.filePath(keeper->relative)),
                                           StringExtension::escapeControlCharacters(root.filePath(dropped->relative)));
-            m_notes.push_back({dropped->relative, {false, text}});
+            // A name that says the same again may be a mistake: the run says so.
+            m_notes.push_back({dropped->relative, {text}});
         }
         // A name that replaced a link stands where it sorts.
         std::stable_sort(kept.begin(), kept.end(),
@@ -220,21 +258,11 @@ private:
         ProductionFolderInputs inputs;
         inputs.file = productionReportFile(m_root);
         for (const Found* f : kept) {
-            const QString path = root.filePath(f->relative);
-            const QByteArray bytes = absolute(f->bytes);
+            InputFile file{root.filePath(f->relative), absolute(f->bytes), m_rootBytes.size()};
             switch (f->kind) {
-            case Kind::tsv:
-                inputs.tsvFiles << path;
-                inputs.tsvPaths << bytes;
-                break;
-            case Kind::impo:
-                inputs.impoFiles << path;
-                inputs.impoPaths << bytes;
-                break;
-            case Kind::offset:
-                inputs.offsetFiles << path;
-                inputs.offsetPaths << bytes;
-                break;
+            case Kind::tsv: inputs.tsvFiles << std::move(file); break;
+            case Kind::impo: inputs.impoFiles << std::move(file); break;
+            case Kind::offset: inputs.offsetFiles << std::move(file); break;
             case Kind::none: break;
             }
         }
@@ -247,6 +275,8 @@ private:
 
     QString m_root;
     QByteArray m_rootBytes;
+    const std::function<bool()>& m_keepGoing;
+    Descriptor m_rootFd;
     std::vector<Found> m_found;
     std::vector<PendingNote> m_notes;
 };
@@ -263,12 +293,6 @@ QString productionReportFile(const QString& folder) {
     return root.filePath(name + QStringLiteral(".md"));
 }
 
-ProductionFolderInputs scanProductionFolder(const QString& folder) { return Scan(folder).run(); }
-
-void onProductionFolderChosen(QWidget* context, MirvoPelkCounterFormParametersProvider& formState,
-                              const QString& folder) {
-    const QString report = productionReportFile(folder);
-    const std::optional<QString> file = report.isEmpty() ? std::nullopt : std::optional<QString>(report);
-    if (formState.file() != file) formState.setFile(file);
-    formState.doValidate(context);
+ProductionFolderInputs scanProductionFolder(const QString& folder, const std::function<bool()>& keepGoing) {
+    return Scan(folder, keepGoing).run();
 }

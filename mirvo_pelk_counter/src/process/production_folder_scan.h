@@ -4,21 +4,17 @@
 // impo and offset PDFs are found by name when the job starts, so a run counts
 // what is there at that moment.
 
-#include <QByteArray>
+#include "mirvo_pelk_counter/src/process/input_file.h"
+
 #include <QList>
 #include <QString>
-#include <QStringList>
 
+#include <functional>
 #include <vector>
 
-class MirvoPelkCounterFormParametersProvider;
-class QWidget;
-
-// A file or folder the scan left out, with the reason, for the job's log.
+// A warning for the job's log: a file or folder the scan left out, with the
+// reason, or a second name of a file counted once.
 struct ScanNote {
-    // True when something that may hold quantities is not counted; false for
-    // a second name of a file that is counted once already.
-    bool warning = true;
     QString text;
 
     friend bool operator==(const ScanNote&, const ScanNote&) = default;
@@ -27,14 +23,9 @@ struct ScanNote {
 struct ProductionFolderInputs {
     // productionReportFile of the folder.
     QString file;
-    // As the log shows them: a name that is not UTF-8 with its bytes escaped.
-    QStringList tsvFiles;
-    QStringList impoFiles;
-    QStringList offsetFiles;
-    // The system's names of the same files, to open them by.
-    QList<QByteArray> tsvPaths;
-    QList<QByteArray> impoPaths;
-    QList<QByteArray> offsetPaths;
+    QList<InputFile> tsvFiles;
+    QList<InputFile> impoFiles;
+    QList<InputFile> offsetFiles;
     // In the order of the paths they name.
     std::vector<ScanNote> notes;
 
@@ -50,15 +41,21 @@ QString productionReportFile(const QString& folder);
 // (case-insensitive, then exact), so runs repeat: "*.tsv" (any case) are TSV
 // lists; "*.pdf" whose relative path holds "offset" (any case) are offset
 // PDFs, other "*.pdf" whose relative path holds "impo" (any case) are impo
-// PDFs; all else is ignored. Paths are absolute.
-// Only regular files are taken: a link counts when it ends at a regular file,
-// and a file reached by several names counts once (the name that is not a
-// link first, else the first in order). Names that are not UTF-8 are taken
+// PDFs; all else is ignored. Paths are absolute. The folder itself is followed
+// when it is a link; below it, folders are opened one by one by the route
+// each file is later read by, without following a link.
+// Only regular files are taken: a link counts when it ends at a regular file.
+// A list reached by several names counts once, and so does a PDF whose names
+// say the same print order (kind, format, copies, sides): the name that is
+// not a link first, else the first in order; each other name gets a warning
+// note. PDF names that say different orders count each. Names that are not UTF-8 are taken
 // too (sorted by their shown text). Everything that might hold lists but
 // cannot be taken (a link to a folder, a pipe or device by a list's name, a
 // folder that cannot be read) gets a warning note.
+// keepGoing, when given, is asked before each folder and every 256 entries;
+// false ends the scan at once with nothing found.
 // Throws FileSystemException when the folder itself cannot be read.
-ProductionFolderInputs scanProductionFolder(const QString& folder);
+ProductionFolderInputs scanProductionFolder(const QString& folder, const std::function<bool()>& keepGoing = {});
 
 // The sort order of relative paths used by the scan.
 bool productionPathLess(const QString& a, const QString& b);
@@ -66,10 +63,3 @@ bool productionPathLess(const QString& a, const QString& b);
 // A path of raw bytes as text: valid UTF-8 as it is (control characters
 // escaped as in the log), every other byte as "\xNN".
 QString escapedPath(const QByteArray& path);
-
-// The form's callback for the chosen folder: puts the report file into the
-// form state, notifies its listeners and sets the shared valid flag above
-// context (valid once the report file is set). The folder is scanned when
-// the job starts, not here.
-void onProductionFolderChosen(QWidget* context, MirvoPelkCounterFormParametersProvider& formState,
-                              const QString& folder);

@@ -1,0 +1,108 @@
+#include "mirvo_pelk_counter/src/process/input_file.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+QList<InputFile> inputFiles(const QStringList& files) {
+    QList<InputFile> out;
+    out.reserve(files.size());
+    for (const QString& file : files) out.append({file, QFile::encodeName(file)});
+    return out;
+}
+
+QStringList shownNames(const QList<InputFile>& files) {
+    QStringList out;
+    out.reserve(files.size());
+    for (const InputFile& file : files) out << file.shown;
+    return out;
+}
+
+QString notARegularFile(unsigned mode, bool link) {
+    const QString what = S_ISDIR(mode)                   ? QStringLiteral("folder")
+                         : S_ISFIFO(mode)                ? QStringLiteral("named pipe")
+                         : S_ISCHR(mode) || S_ISBLK(mode) ? QStringLiteral("device")
+                         : S_ISSOCK(mode)                ? QStringLiteral("socket")
+                                                         : QStringLiteral("special file");
+    return (link ? QStringLiteral("link to a ") : QStringLiteral("a ")) + what;
+}
+
+Descriptor::~Descriptor() {
+    if (fd >= 0) ::close(fd);
+}
+
+int openBelow(int at, const QByteArray& below, int flags) {
+    Descriptor folder;
+    qsizetype start = 0;
+    for (qsizetype slash; (slash = below.indexOf('/', start)) >= 0; start = slash + 1) {
+        const QByteArray part = below.mid(start, slash - start);
+        const int next = ::openat(folder.fd >= 0 ? folder.fd : at, part.constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) return -1;
+        if (folder.fd >= 0) ::close(folder.fd);
+        folder.fd = next;
+    }
+    return ::openat(folder.fd >= 0 ? folder.fd : at, below.mid(start).constData(), flags);
+}
+
+namespace {
+
+QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Gone since it was found: removed, renamed, a folder on its way replaced, a
+// broken link or a loop of links.
+bool isGone(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
+
+FileGoneException gone(const InputFile& file, int error, bool link) {
+    const QString reason = link ? QStringLiteral("broken link (%1)") : QStringLiteral("gone (%1)");
+    return FileGoneException(errorText(error), file.shown, reason.arg(errorText(error)));
+}
+
+} // namespace
+
+int openInputFile(const InputFile& file) {
+    // The folder the scan began at is followed when it is a link, as the scan did.
+    Descriptor start;
+    if (file.walkFrom > 0) {
+        start.fd = ::open(file.path.left(file.walkFrom).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (start.fd < 0) {
+            const int error = errno;
+            if (isGone(error)) throw gone(file, error, false);
+            throw FileSystemException(errorText(error), file.shown);
+        }
+    }
+    const bool walk = start.fd >= 0;
+    const QByteArray below = walk ? file.path.mid(file.walkFrom + 1) : file.path;
+    constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    Descriptor opened(walk ? openBelow(start.fd, below, flags) : ::open(below.constData(), flags));
+    // Whether the name itself is a link, its folder reached the same way.
+    const auto isLink = [&] {
+        struct stat own {};
+        if (!walk) return ::lstat(below.constData(), &own) == 0 && S_ISLNK(own.st_mode);
+        const qsizetype slash = below.lastIndexOf('/');
+        const Descriptor folder(slash < 0 ? ::dup(start.fd)
+                                          : openBelow(start.fd, below.left(slash),
+                                                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        return folder.fd >= 0 && ::fstatat(folder.fd, below.mid(slash + 1).constData(), &own, AT_SYMLINK_NOFOLLOW) == 0 &&
+               S_ISLNK(own.st_mode);
+    };
+    if (opened.fd < 0) {
+        const int error = errno;
+        if (!isGone(error)) throw FileSystemException(errorText(error), file.shown);
+        throw gone(file, error, isLink());
+    }
+    struct stat st {};
+    if (::fstat(opened.fd, &st) != 0) throw FileSystemException(errorText(errno), file.shown);
+    if (!S_ISREG(st.st_mode)) throw NotARegularFileException(notARegularFile(st.st_mode, isLink()), file.shown);
+    const int now = ::fcntl(opened.fd, F_GETFL);
+    if (now < 0 || ::fcntl(opened.fd, F_SETFL, now & ~O_NONBLOCK) != 0) {
+        throw FileSystemException(errorText(errno), file.shown);
+    }
+    return std::exchange(opened.fd, -1);
+}
