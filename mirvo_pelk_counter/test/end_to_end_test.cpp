@@ -25,8 +25,12 @@
 #include <QAbstractItemModel>
 #include <QLabel>
 #include <QListView>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QStyleHints>
 #include <QTest>
+#include <QWindow>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -198,6 +202,8 @@ protected:
     }
     void pressAbort() {
         QWidget* abort = view()->abortButton();
+        // Not within the double-click interval of Abort taking Start's place.
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
         click(abort);
     }
 
@@ -483,6 +489,79 @@ TEST_F(EndToEndTest, AReportThatCannotBeWrittenLeavesTheEarlierOneIntact) {
     EXPECT_TRUE(program->startButton()->isVisible());
     EXPECT_TRUE(view()->abortButton()->isVisible());
     EXPECT_TRUE(view()->abortButton()->disabled());
+}
+
+// Abort takes Start's place when a run starts. The second click of a double
+// click on Start, or one a moment later, lands on it and is no abort; a click
+// once the double-click interval has passed is.
+TEST_F(EndToEndTest, ADoubleClickOnStartDoesNotAbortTheRunItStarted) {
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const std::shared_ptr<void> restore(
+        nullptr, [hints, interval = hints->mouseDoubleClickInterval()](void*) { hints->setMouseDoubleClickInterval(interval); });
+    // Wide enough that a click 0.25 s after the first is inside it on a loaded machine.
+    const int interval = 800;
+    hints->setMouseDoubleClickInterval(interval);
+
+    enum class Second { doubleClick, after250ms, afterTheInterval };
+    struct Case {
+        const char* name;
+        Second second;
+        bool aborts;
+    };
+    for (const Case c : {Case{"double click", Second::doubleClick, false},
+                         Case{"second click 0.25 s later", Second::after250ms, false},
+                         Case{"click after the interval", Second::afterTheInterval, true}}) {
+        SCOPED_TRACE(c.name);
+        ProductionFolder f;
+        pickFolder(f.folder);
+        // pdfinfo waits until the clicks are done, so the run is still going.
+        const QString gate = f.dir.filePath(QStringLiteral("pdfinfo-may-run"));
+        const QString tools = f.dir.filePath(QStringLiteral("gated-tools"));
+        writeScript(tools + QStringLiteral("/pdfinfo"), "while [ ! -e '" + gate.toUtf8() +
+                                                            "' ]; do sleep 0.01; done\nexec '" +
+                                                            ToolLookup().plain(QStringLiteral("pdfinfo")).toUtf8() +
+                                                            "' \"$@\"\n");
+        setWorkerToolFolders({tools});
+
+        // Both clicks go to the window where Start is, as the system sends them.
+        QWindow* window = program->window.windowHandle();
+        QWidget* start = program->startButton();
+        const QPoint at = start->mapTo(&program->window, start->rect().center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        QElapsedTimer sinceFirst;
+        sinceFirst.start();
+        QWidget* abort = view()->abortButton();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return abort->isVisible(); }, 60000));
+        QWidget* under = program->window.childAt(at);
+        ASSERT_TRUE(under == abort || abort->isAncestorOf(under)) << "Abort is not where Start was";
+        switch (c.second) {
+        case Second::doubleClick:
+            // Undoes the pause QTest puts after a click: the next press is a double click.
+            QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+            break;
+        case Second::after250ms:
+            QTest::qWait(int(std::max<qint64>(0, 250 - sinceFirst.elapsed())));
+            break;
+        case Second::afterTheInterval:
+            QTest::qWait(interval + 100);
+            break;
+        }
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        if (!c.aborts) {
+            EXPECT_LT(sinceFirst.elapsed(), interval) << "the second click came too late to tell";
+        }
+        writeFile(gate, "");
+        waitForEnd();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(f.logFile()); }, 60000));
+        setWorkerToolFolders({});
+
+        const QStringList lines = log();
+        const QString shown = lines.join(QLatin1Char('\n'));
+        EXPECT_EQ(lines.contains(QStringLiteral("Abort processing")), c.aborts) << shown.toStdString();
+        EXPECT_EQ(lines.contains(kAbortedEn), c.aborts) << shown.toStdString();
+        EXPECT_EQ(lines.last(), c.aborts ? QStringLiteral("Completed with errors") : QStringLiteral("Completed with warnings"));
+        EXPECT_EQ(readAll(f.report()), c.aborts ? QByteArray() : kReport);
+    }
 }
 
 // What the scan cannot count is named in the live log and the run ends with

@@ -31,10 +31,13 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QStyleHints>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -299,6 +302,8 @@ TEST_F(RunnerFixture, AbortReachesARegisteredJobAtItsWaitPoint) {
     ASSERT_TRUE(spinUntil([&] { return view()->abortButton()->isVisibleTo(view()); }));
     EXPECT_FALSE(view()->abortButton()->disabled());
     EXPECT_FALSE(view()->startButton()->isVisibleTo(view()));
+    // Not within the double-click interval of Abort taking Start's place.
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     view()->abortButton()->button()->click();
     drainMicrotasks();
     EXPECT_TRUE(view()->abortButton()->disabled()); // aborting

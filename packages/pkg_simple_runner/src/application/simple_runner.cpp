@@ -22,11 +22,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +56,17 @@ std::optional<QString> stackOf(const std::exception_ptr& error) {
     } catch (...) {
     }
     return std::nullopt;
+}
+
+// The signal handler's only way out: one byte into this pipe, read on the
+// interface thread.
+int signalPipe[2] = {-1, -1};
+
+void onSystemSignal(int) {
+    const int saved = errno;
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    errno = saved;
 }
 
 } // namespace
@@ -135,6 +152,36 @@ int SimpleRunnerStartup::endProcess(int code, std::chrono::milliseconds grace) {
     if (jobsDone && mailsDone) return code;
     std::fflush(nullptr);
     std::_Exit(code);
+}
+
+void SimpleRunnerStartup::endOnSystemSignals() {
+    if (signalPipe[0] >= 0 || ::pipe(signalPipe) != 0) return;
+    for (const int fd : signalPipe) {
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        runGuarded([] {
+            char bytes[16];
+            while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+            }
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* window = qobject_cast<SimpleRunnerWindow*>(top)) window->close();
+            }
+            // A dialog open over the window runs an event loop of its own: all of them end.
+            QCoreApplication::exit(0);
+        });
+    });
+    struct sigaction action {};
+    action.sa_handler = onSystemSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction before {};
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        ::sigaction(signal, &action, nullptr);
+    }
 }
 
 void SimpleRunnerStartup::buildApplication(SimpleRunnerWindow& window, const SimpleRunnerSettings& settings,

@@ -83,6 +83,13 @@ void prepareProcess(const SimpleRunnerSettings& settings);
 inline constexpr std::chrono::milliseconds kCloseGrace{2000};
 int endProcess(int code, std::chrono::milliseconds grace = kCloseGrace);
 
+// A log-out, a shutdown or Ctrl+C in a terminal (SIGTERM, SIGHUP, SIGINT)
+// ends the program as closing its window does: the job is sent its abort,
+// the tools it started end, and endProcess bounds the rest. The handler only
+// wakes the event loop, which does all of it. A signal the program was
+// started with ignored (nohup) stays ignored.
+void endOnSystemSignals();
+
 // Builds the application into window, or the failure window when the
 // deployment's settings file cannot be read or a required tool is missing.
 // makeTree builds the shared-object tree around the application root.
@@ -99,6 +106,7 @@ SharedObjectSettings sharedObjectSettings(const SimpleRunnerSettings& settings);
 template <typename T>
 int simpleRunner(std::shared_ptr<T> formParametersProvider, SimpleRunnerSettings settings) {
     SimpleRunnerStartup::prepareProcess(settings);
+    SimpleRunnerStartup::endOnSystemSignals();
     SimpleRunnerWindow window(settings.title);
     SimpleRunnerStartup::buildApplication(window, settings, [&](QWidget* root) -> QWidget* {
         return buildSharedObjectTree<T>(sharedObjectSettings(settings), formParametersProvider, root);

@@ -16,10 +16,12 @@
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <QStyleHints>
 #include <QVBoxLayout>
 
 namespace {
@@ -160,7 +162,14 @@ WorkerRunnerView::WorkerRunnerView(WorkerRunnerController& state) : QVStatefulWi
     row->addStretch(0);
 
     m_abort = new QVFilledButton(
-        {.onPressed = [this] { this->state().ON_Abort(); },
+        {.onPressed =
+             [this] {
+                 // Abort takes Start's place: the second click of a double click on Start is no abort.
+                 if (m_abortShown.isValid() &&
+                     m_abortShown.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+                     return;
+                 this->state().ON_Abort();
+             },
          .label = [this] { return SimpleRunnerText::of(this)->abortProcessing(); },
          .color = kAbortColour,
          .iconSize = 24,
@@ -231,7 +240,10 @@ void WorkerRunnerView::refresh() {
     m_trail->setItems(steps);
     m_trail->setVisible(!steps.isEmpty());
 
-    m_abort->setVisible(model.abortPort().isSet());
+    const bool offerAbort = model.abortPort().isSet();
+    if (offerAbort && !m_abortOffered) m_abortShown.start();
+    m_abortOffered = offerAbort;
+    m_abort->setVisible(offerAbort);
     m_abort->setDisabled(model.aborting() || !busy);
 
     // The button reads its label again on a change of language by itself.

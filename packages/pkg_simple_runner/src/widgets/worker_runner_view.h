@@ -8,6 +8,7 @@
 #include "pkg_state_management/src/change_notifier.h"
 #include "pkg_state_management/src/one_shot_timer.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <chrono>
@@ -90,6 +91,10 @@ private:
     QVFilledButton* m_abort;
     QVFilledButton* m_start;
     QString m_startShown;
+    // Since when Abort is offered; a press within the double-click interval
+    // after that was meant for Start.
+    QElapsedTimer m_abortShown;
+    bool m_abortOffered = false;
     QPointer<WorkerRunnerToast> m_toast;
     std::unique_ptr<OneShotTimer> m_toastTimer;
     bool m_refreshScheduled = false;
