@@ -1,11 +1,8 @@
 #include "pkg_core/src/utils/env_file.h"
 
-#include "pkg_core/src/exceptions/file_system_exception.h"
-
-#include <QFile>
-
 EnvFile EnvFile::parse(const QString& content) {
-    EnvFile env;
+    std::vector<std::pair<QString, QString>> all;
+    QHash<QString, std::size_t> last;
     for (QString line : content.split(QLatin1Char('\n'))) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
@@ -20,28 +17,22 @@ EnvFile EnvFile::parse(const QString& content) {
         } else if (const qsizetype hash = value.indexOf(QLatin1String(" #")); hash >= 0) {
             value = value.left(hash).trimmed();
         }
-        // A later definition of a key replaces the earlier one.
-        std::erase_if(env.m_entries, [&](const auto& e) { return e.first == key; });
-        env.m_entries.emplace_back(key, value);
+        last.insert(key, all.size());
+        all.emplace_back(key, std::move(value));
+    }
+    EnvFile env;
+    env.m_entries.reserve(last.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (last.value(all[i].first) != i) continue;
+        env.m_index.insert(all[i].first, env.m_entries.size());
+        env.m_entries.push_back(std::move(all[i]));
     }
     return env;
 }
 
-EnvFile EnvFile::load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw FileSystemException(QStringLiteral("Cannot open file: ") + file.errorString(), path);
-    }
-    return parse(QString::fromUtf8(file.readAll()));
-}
-
-bool EnvFile::isDefined(const QString& key) const {
-    return std::any_of(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e.first == key; });
-}
+bool EnvFile::isDefined(const QString& key) const { return m_index.contains(key); }
 
 QString EnvFile::value(const QString& key) const {
-    for (const auto& [k, v] : m_entries) {
-        if (k == key) return v;
-    }
-    return {};
+    const auto it = m_index.constFind(key);
+    return it == m_index.cend() ? QString() : m_entries[*it].second;
 }
