@@ -259,8 +259,10 @@ TEST(EnvFile, TheLastDefinitionOfManyKeysWins) {
     text += QStringLiteral("K0=last\n");
     const EnvFile env = EnvFile::parse(text);
     ASSERT_EQ(env.entries().size(), 1000u);
-    EXPECT_EQ(env.entries().front(), std::pair(QStringLiteral("K1"), QStringLiteral("1001")));
-    EXPECT_EQ(env.entries().back(), std::pair(QStringLiteral("K0"), QStringLiteral("last")));
+    EXPECT_EQ(env.entries().front().first, u"K1");
+    EXPECT_EQ(env.entries().front().second, u"1001");
+    EXPECT_EQ(env.entries().back().first, u"K0");
+    EXPECT_EQ(env.entries().back().second, u"last");
     EXPECT_EQ(env.value(QStringLiteral("K999")), QStringLiteral("1999"));
     EXPECT_TRUE(env.isDefined(QStringLiteral("K500")));
     EXPECT_FALSE(env.isDefined(QStringLiteral("K1000")));

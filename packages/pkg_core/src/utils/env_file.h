@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
 #include <utility>
 #include <vector>
 
@@ -14,10 +15,13 @@ public:
 
     bool isDefined(const QString& key) const;
     QString value(const QString& key) const;  // empty when undefined
-    // In the order of each key's last definition.
-    const std::vector<std::pair<QString, QString>>& entries() const { return m_entries; }
+    // In the order of each key's last definition; views into this reader's
+    // own copy of the content, valid while it lives.
+    const std::vector<std::pair<QStringView, QStringView>>& entries() const { return m_entries; }
 
 private:
-    std::vector<std::pair<QString, QString>> m_entries;
-    QHash<QString, std::size_t> m_index;
+    // Shared, never changed: the views below stay valid in every copy.
+    QString m_content;
+    std::vector<std::pair<QStringView, QStringView>> m_entries;
+    QHash<QStringView, std::size_t> m_index;
 };

@@ -53,7 +53,21 @@ bool isUsableAddress(const QString& address) {
 // A deployment's settings file is a few hundred bytes; anything near this is no settings file.
 constexpr qint64 kMaxSettingsBytes = 1024 * 1024;
 
-using Values = QHash<QString, QString>;
+// One file's settings, in either form.
+struct Values {
+    std::optional<QHash<QString, QString>> json;
+    EnvFile env;
+
+    std::optional<QString> value(const QString& key) const {
+        if (json) {
+            const auto it = json->constFind(key);
+            return it == json->cend() ? std::nullopt : std::optional(*it);
+        }
+        // An empty value counts as unset.
+        const QString value = env.value(key);
+        return value.isEmpty() ? std::nullopt : std::optional(value);
+    }
+};
 
 // The decoder's own message quotes the text around a fault ("last read: '...'"),
 // which may hold a password; only its fixed wording is kept.
@@ -118,11 +132,11 @@ Values jsonValues(const QString& path, const QString& text, const QString& colla
     } catch (const nlohmann::json::exception&) {
         throw SettingsFileException(path, describeJsonFault(text.toStdString()));
     }
-    Values values;
+    Values values{QHash<QString, QString>(), EnvFile()};
     if (!json.is_object()) return values;
     for (const auto& [key, value] : json.items())
-        values.insert(QString::fromStdString(key),
-                      QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump()));
+        values.json->insert(QString::fromStdString(key),
+                            QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump()));
     return values;
 }
 
@@ -142,14 +156,10 @@ Values readSettings(const QString& path) {
         throw SettingsFileException(path, QStringLiteral("Cannot read file: ") + file.errorString());
     if (bytes.size() > kMaxSettingsBytes) throw tooLarge();
     const QString text = QString::fromUtf8(bytes);
-    const QString collapsed = StringExtension::trimAll(text);
-    if (collapsed.startsWith(QLatin1Char('{')) && collapsed.endsWith(QLatin1Char('}')))
-        return jsonValues(path, text, collapsed);
-    const EnvFile env = EnvFile::parse(text);
-    Values values;
-    for (const auto& [key, value] : env.entries())
-        if (!value.isEmpty()) values.insert(key, value);
-    return values;
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.startsWith(QLatin1Char('{')) && trimmed.endsWith(QLatin1Char('}')))
+        return jsonValues(path, text, StringExtension::trimAll(text));
+    return Values{std::nullopt, EnvFile::parse(text)};
 }
 
 // What identifies one version of a file without reading it.
@@ -209,9 +219,7 @@ std::shared_ptr<const Values> settingsOf(const QString& path) {
 }
 
 std::optional<QString> readValue(const QString& path, const QString& key) {
-    const auto values = settingsOf(QFileInfo(path).absoluteFilePath());
-    const auto it = values->constFind(key);
-    return it == values->cend() ? std::nullopt : std::optional(*it);
+    return settingsOf(QFileInfo(path).absoluteFilePath())->value(key);
 }
 
 } // namespace
