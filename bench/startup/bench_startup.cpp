@@ -4,11 +4,18 @@
 //   - process start to the splash's first paint (goal: under 1.5 times the bare window);
 //   - process start to the runner page's first paint at the end of the splash
 //     second (goal: nothing beyond that second, the page made while the splash stands);
-//   - for reference, the runner page with the splash delay set to nothing.
+//   - for reference, the runner page with the splash delay set to nothing;
+//   - with the deployment's settings file in the working folder: the window's
+//     first paint (splash, or the failure window for a refused file) and the
+//     runner page without splash delay, a file of 50,000 lines and one of
+//     100 MB against a ten-line file (goal: within 1.2 times).
 
 #include "child_process.h"
 
+#include <stdlib.h>
 #include <unistd.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,8 +48,13 @@ std::string load() {
 }
 
 // The child's wall time; what it printed after "painted" goes to `since`.
-double timeOne(const std::vector<std::string>& command, std::vector<double>* since = nullptr) {
+// The child runs in `folder` when one is given.
+double timeOne(const std::vector<std::string>& command, std::vector<double>* since = nullptr,
+               const std::string& folder = {}) {
+    char previous[4096];
+    if (!folder.empty() && (!getcwd(previous, sizeof previous) || chdir(folder.c_str()) != 0)) std::exit(2);
     const ChildRun run = runChild(command);
+    if (!folder.empty() && chdir(previous) != 0) std::exit(2);
     if (run.exitStatus != 0 || !run.output.startsWith("painted")) {
         std::fprintf(stderr, "%s did not paint (status %d): %s\n", command.back().c_str(), run.exitStatus,
                      run.output.constData());
@@ -55,9 +67,35 @@ double timeOne(const std::vector<std::string>& command, std::vector<double>* sin
 struct Series {
     const char* label;
     std::vector<std::string> command;
-    std::vector<double> ms;
-    std::vector<double> sinceSplash; // runner: from the splash's first paint
+    std::vector<double> ms = {};
+    std::vector<double> sinceSplash = {}; // runner: from the splash's first paint
+    std::string folder = {};              // the child's working folder
 };
+
+// A folder holding a settings file: ten settings, then filler lines up to
+// `lines`, then more filler up to `bytes`.
+std::string settingsFolder(const std::string& parent, const char* name, int lines, long long bytes) {
+    const std::string folder = parent + "/" + name;
+    if (mkdir(folder.c_str(), 0755) != 0) std::exit(2);
+    std::ofstream f(folder + "/torvak_qv.env", std::ios::binary);
+    f << "# deployment\nPUBLISH_TO=http://127.0.0.1:9\nMAIL_HOST=127.0.0.1\nMAIL_PORT=2525\n"
+         "FEEDBACK_SENDER=app@example.invalid\nFEEDBACK_RECIPIENT=dev@example.invalid\n"
+         "FEEDBACK_CC=a@example.invalid,b@example.invalid\nMAIL_CA_BUNDLE=\nexport EXTRA=\"x\"\nOTHER=1 # note\n";
+    char line[32];
+    long long written = 0;
+    for (int i = 10; i < lines || written < bytes; ++i) {
+        const int n = std::snprintf(line, sizeof line, "K%07d=value\n", i);
+        f.write(line, n);
+        written += n;
+    }
+    if (!f) std::exit(2);
+    return folder;
+}
+
+void removeFolder(const std::string& folder) {
+    std::remove((folder + "/torvak_qv.env").c_str());
+    rmdir(folder.c_str());
+}
 
 void print(const Series& s) {
     std::printf("  %-34s %8.1f ms  (min %.1f, max %.1f)\n", s.label, median(s.ms),
@@ -95,5 +133,37 @@ int main() {
     std::printf("  runner page after the splash second %+7.1f ms  (splash paint to runner paint, less 1000 ms;\n"
                 "                                                goal: only the runner page's own paint)\n",
                 beyond);
+
+    // The settings files are made before the warm-up runs: in the timed runs they are
+    // seconds old, as a deployed one is, and each start reads its file once.
+    char parentTemplate[] = "/tmp/bench_startup_XXXXXX";
+    if (!mkdtemp(parentTemplate)) return 2;
+    const std::string parent = parentTemplate;
+    const std::string ten = settingsFolder(parent, "ten", 10, 0);
+    const std::string many = settingsFolder(parent, "lines", 50000, 0);
+    const std::string big = settingsFolder(parent, "big", 0, 100'000'000);
+    Series withSettings[] = {
+        {"window, ten-line file", {runner, "window"}, {}, {}, ten},
+        {"window, 50,000-line file", {runner, "window"}, {}, {}, many},
+        {"window, 100 MB file (refused)", {runner, "window"}, {}, {}, big},
+        {"runner page no splash, ten-line file", {runner, "no-splash"}, {}, {}, ten},
+        {"runner page no splash, 50,000 lines", {runner, "no-splash"}, {}, {}, many},
+    };
+    for (int i = 0; i < 2; ++i)
+        for (Series& s : withSettings) timeOne(s.command, nullptr, s.folder);
+    for (int i = 0; i < runs; ++i)
+        for (Series& s : withSettings) s.ms.push_back(timeOne(s.command, nullptr, s.folder));
+    for (const std::string& folder : {ten, many, big}) removeFolder(folder);
+    rmdir(parent.c_str());
+
+    std::printf("with the deployment's settings file, median of %d (load %s)\n", runs, load().c_str());
+    for (const Series& s : withSettings) print(s);
+    const auto ratio = [&](const char* label, int of, int to) {
+        const double r = median(withSettings[of].ms) / median(withSettings[to].ms);
+        std::printf("  %-34s %8.2f x   (goal < 1.20 x: %s)\n", label, r, r < 1.2 ? "met" : "missed");
+    };
+    ratio("window 50,000 lines / ten", 1, 0);
+    ratio("window 100 MB / ten", 2, 0);
+    ratio("runner 50,000 lines / ten", 4, 3);
     return 0;
 }

@@ -3,6 +3,8 @@
 //   runner     the runner page, shown at the end of the splash second; also
 //              prints the time from the splash's first paint to the runner page's
 //   no-splash  the runner page with the splash delay set to nothing
+//   window     the window's first page: the splash, or the failure window
+//              when start-up fails (a settings file that is refused)
 
 #include "first_paint.h"
 
@@ -12,6 +14,7 @@
 #include "pkg_simple_runner/src/application/simple_runner_app.h"
 #include "pkg_simple_runner/src/pages/simple_runner_page.h"
 #include "pkg_state_management/src/microtask_application.h"
+#include "pkg_widgets/src/application/qv_failed_application.h"
 
 #include <cstring>
 
@@ -32,6 +35,8 @@ int main(int argc, char** argv) {
     SimpleRunnerSettings settings = mirvoPelkCounterSettings();
     if (std::strcmp(mode, "splash") == 0) {
         exitAfterFirstPaint(&within<EmptyPage>);
+    } else if (std::strcmp(mode, "window") == 0) {
+        exitAfterFirstPaint([](const QWidget* w) { return within<EmptyPage>(w) || within<QVFailedApplication>(w); });
     } else {
         exitAfterFirstPaint(&within<SimpleRunnerPage>);
         if (std::strcmp(mode, "runner") == 0) markFirstPaint(&within<EmptyPage>);

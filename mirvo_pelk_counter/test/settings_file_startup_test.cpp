@@ -1,10 +1,18 @@
-// A settings file of the deployment that cannot be decoded: the program
-// starts anyway and shows the failure window naming the file and the error.
+// A settings file of the deployment that cannot be read or decoded: the
+// program starts anyway and shows the failure window naming the file and the
+// error, never the file's content.
 
 #include "pkg_widgets/src/application/qv_failed_application.h"
 #include "program_fixture.h"
 
+#include <QLabel>
 #include <QProcess>
+
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
 
 namespace {
 
@@ -12,6 +20,7 @@ struct BadSettings {
     const char* name;
     QByteArray content;
     const char* complaint;
+    qint64 size = 0; // when set, the file grows to it (sparse)
 };
 
 QByteArray deeplyNested(int levels) {
@@ -21,15 +30,35 @@ QByteArray deeplyNested(int levels) {
 const BadSettings kCases[] = {
     {"trailing comma", R"({ "MAIL_HOST": "x", })", "parse error"},
     {"nested 300,000 deep", deeplyNested(300000), "nested more than 64 levels"},
+    {"password in a broken address",
+     "{\n  \"PUBLISH_TO\": \"https://deploy:S3cret@registry.example/\n}\n",
+     "parse error at line 2, column 57: syntax error while parsing value - invalid string"},
+    {"500,000 digits", "{\"MAIL_PORT\": " + QByteArray(500000, '9') + "}", "number out of range"},
+    {"100 MB", "PUBLISH_TO=https://big.example\n", "larger than the limit of 1 MiB", 100'000'000},
 };
+
+void writeSettings(const QString& path, const BadSettings& c) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.content);
+    if (c.size) {
+        ASSERT_TRUE(f.resize(c.size));
+    }
+}
+
+// Nothing of the file's text reaches the window: only the place of a fault.
+void expectNoContentShown(const QVFailedApplication& failed) {
+    for (const QString& shown : {failed.message(), failed.messageLabel()->text()}) {
+        for (const char* content : {"S3cret", "registry.example", "99999", "big.example"})
+            EXPECT_FALSE(shown.contains(QLatin1String(content))) << shown.toStdString();
+        EXPECT_LT(shown.size(), 1000) << shown.toStdString();
+    }
+}
 
 // The working folder holds the settings file while the test runs.
 struct WorkingFolder {
-    explicit WorkingFolder(const QByteArray& settings) {
-        QFile f(dir.filePath(QStringLiteral("torvak_qv.env")));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(settings);
-        f.close();
+    explicit WorkingFolder(const BadSettings& settings) {
+        writeSettings(dir.filePath(QStringLiteral("torvak_qv.env")), settings);
         QDir::setCurrent(dir.path());
     }
     ~WorkingFolder() { QDir::setCurrent(previous); }
@@ -45,7 +74,7 @@ TEST(SettingsFileAtStartUp, TheFailureWindowNamesTheFileAndTheError) {
     ToolFolder tools({QStringLiteral("pdfinfo"), QStringLiteral("soffice")});
     for (const BadSettings& c : kCases) {
         SCOPED_TRACE(c.name);
-        WorkingFolder folder(c.content);
+        WorkingFolder folder(c);
         Program program;
         EXPECT_EQ(program.app(), nullptr);
         auto* failed = qobject_cast<QVFailedApplication*>(program.window.centralWidget());
@@ -53,7 +82,36 @@ TEST(SettingsFileAtStartUp, TheFailureWindowNamesTheFileAndTheError) {
         EXPECT_EQ(failed->title(), QStringLiteral("MIRVO - PELK Dozivuvur Counter"));
         EXPECT_TRUE(failed->message().contains(folder.file())) << failed->message().toStdString();
         EXPECT_TRUE(failed->message().contains(QString::fromLatin1(c.complaint))) << failed->message().toStdString();
+        expectNoContentShown(*failed);
     }
+}
+
+// A file that is there but may not be read: the program must not start with
+// the built-in registry and mail settings in place of the deployment's.
+TEST(SettingsFileAtStartUp, AFileThatMayNotBeReadIsRefused) {
+    ToolFolder tools({QStringLiteral("pdfinfo"), QStringLiteral("soffice")});
+    WorkingFolder folder({"locked", "PUBLISH_TO=https://locked.example\n", ""});
+    ASSERT_TRUE(QFile::setPermissions(folder.file(), {}));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        // Run as root, the program reads with the file-system identity of "nobody", on this thread only.
+        ::chmod(QFile::encodeName(folder.dir.path()).constData(), 0755);
+        constexpr uid_t nobody = 65534;
+        ::setfsuid(nobody);
+        if (::setfsuid(nobody) != int(nobody)) GTEST_SKIP() << "running as root and cannot take another identity";
+    }
+    std::unique_ptr<Program> program;
+    {
+        const std::shared_ptr<void> back(nullptr, [root](void*) {
+            if (root) ::setfsuid(0);
+        });
+        program = std::make_unique<Program>();
+    }
+    EXPECT_EQ(program->app(), nullptr);
+    auto* failed = qobject_cast<QVFailedApplication*>(program->window.centralWidget());
+    ASSERT_NE(failed, nullptr);
+    EXPECT_TRUE(failed->message().contains(folder.file())) << failed->message().toStdString();
+    EXPECT_TRUE(failed->message().contains(QStringLiteral("Permission denied"))) << failed->message().toStdString();
 }
 
 // The program itself: it keeps running (showing its window) instead of
@@ -62,10 +120,7 @@ TEST(SettingsFileAtStartUp, TheProgramKeepsRunning) {
     for (const BadSettings& c : kCases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        QFile f(dir.filePath(QStringLiteral("torvak_qv.env")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.content);
-        f.close();
+        writeSettings(dir.filePath(QStringLiteral("torvak_qv.env")), c);
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -4,10 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -18,6 +24,29 @@ protected:
     void SetUp() override { ASSERT_TRUE(QDir().mkpath(work())); }
     // root/a/b is the working folder.
     QString work() const { return root.filePath(QStringLiteral("a/b")); }
+    QString rootPath() const { return root.path(); }
+    QString file() const { return QDir(work()).absoluteFilePath(kName); }
+    // Each way of reading the file fails with an error naming it and
+    // `complaint`; returns the error's message.
+    QString expectRefused(const QString& complaint) {
+        QString message;
+        for (const auto& read : std::initializer_list<std::function<void()>>{
+                 [&] { stringFromEnvironment(kName, work()); },
+                 [&] { valueFromEnvironment(kName, QStringLiteral("MAIL_HOST"), work()); }}) {
+            try {
+                read();
+                ADD_FAILURE() << "no error";
+            } catch (const SettingsFileException& e) {
+                EXPECT_EQ(e.path(), file());
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("The settings file ") + file() +
+                                                   QStringLiteral(" cannot be read:\n")))
+                    << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(complaint)) << e.message().toStdString();
+                message = e.message();
+            }
+        }
+        return message;
+    }
     void write(const QString& folder, const QByteArray& content) {
         QFile f(folder + QLatin1Char('/') + kName);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -106,23 +135,10 @@ TEST_F(EnvironmentTest, BrokenOrTooDeepJsonIsAnErrorNamingTheFile) {
         {"65 levels", nested("FEEDBACK_SENDER", 65), "nested more than 64 levels"},
         {"300,000 levels", nested("FEEDBACK_SENDER", 300000), "nested more than 64 levels"},
     };
-    const QString path = QDir(work()).absoluteFilePath(kName);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         write(work(), c.content);
-        for (const auto& read : std::initializer_list<std::function<void()>>{
-                 [&] { stringFromEnvironment(kName, work()); },
-                 [&] { valueFromEnvironment(kName, QStringLiteral("MAIL_HOST"), work()); }}) {
-            try {
-                read();
-                ADD_FAILURE() << "no error";
-            } catch (const SettingsFileException& e) {
-                EXPECT_EQ(e.path(), path);
-                EXPECT_TRUE(e.message().startsWith(QStringLiteral("The settings file ") + path + QStringLiteral(" cannot be read:\n")))
-                    << e.message().toStdString();
-                EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.complaint))) << e.message().toStdString();
-            }
-        }
+        expectRefused(QString::fromLatin1(c.complaint));
     }
     // 64 levels are still read.
     write(work(), nested("FEEDBACK_SENDER", 64).replace("{\"", "{\"PUBLISH_TO\": \"https://deep.example\", \""));
@@ -155,4 +171,99 @@ TEST_F(EnvironmentTest, OtherKeysInJsonForm) {
     write(work(), R"({"FEEDBACK_CC": "a@x.invalid,b@x.invalid", "MAIL_PORT": 587})");
     EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("FEEDBACK_CC"), work()), QStringLiteral("a@x.invalid,b@x.invalid"));
     EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("MAIL_PORT"), work()), QStringLiteral("587"));
+}
+
+// The failure window shows the message: it names the file, the place and the
+// kind of fault, never the text around it (a password in an address).
+TEST_F(EnvironmentTest, AJsonFaultIsPlacedWithoutQuotingTheFile) {
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* place;
+        const char* kind;
+    } cases[] = {
+        {"unclosed text",
+         "{\n  \"MAIL_HOST\": \"smtp.example\",\n  \"PUBLISH_TO\": \"https://deploy:S3cret@registry.example/\n}\n",
+         "line 3, column 57", "invalid string: control character U+000A (LF) must be escaped"},
+        {"unknown word", "{\"MAIL_PORT\": S3cret}", "line 1, column 15", "invalid literal"},
+        {"500,000 digits", "{\n\"MAIL_PORT\": " + QByteArray(500000, '7') + "\n}", "line 2, column 500013",
+         "number out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(work(), c.content);
+        const QString message = expectRefused(QStringLiteral("parse error at ") + QLatin1String(c.place));
+        EXPECT_TRUE(message.contains(QLatin1String(c.kind))) << message.toStdString();
+        for (const char* content : {"S3cret", "registry.example", "777777", "last read"})
+            EXPECT_FALSE(message.contains(QLatin1String(content))) << message.toStdString();
+        EXPECT_LT(message.size(), 300 + file().size()) << message.toStdString();
+    }
+}
+
+// A settings file is a few hundred bytes: a larger one is refused before it is read.
+TEST_F(EnvironmentTest, AFileOverOneMebibyteIsRefused) {
+    const QByteArray line = "PUBLISH_TO=https://big.example\n";
+    const auto padded = [&](qint64 size) { return line + QByteArray(size - line.size(), '#'); };
+    write(work(), padded(1024 * 1024));
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://big.example"));
+
+    const struct {
+        const char* name;
+        qint64 size;
+    } cases[] = {{"one byte over", 1024 * 1024 + 1}, {"100 MB", 100'000'000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(work(), line);
+        {
+            QFile f(file());
+            ASSERT_TRUE(f.resize(c.size)); // sparse: reading it whole would still cost its size
+        }
+        expectRefused(QStringLiteral("larger than the limit of 1 MiB"));
+    }
+}
+
+// A file that is there but may not be read is no missing file: the
+// deployment's registry and mail settings must not give way to the built-in ones.
+TEST_F(EnvironmentTest, AFileThatMayNotBeReadIsRefused) {
+    write(work(), "PUBLISH_TO=https://locked.example\n");
+    ASSERT_TRUE(QFile::setPermissions(file(), {}));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        // Run as root, the reads use the file-system identity of "nobody", on this thread only.
+        for (QString folder = work(); folder.startsWith(rootPath()); folder = QFileInfo(folder).path())
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+        constexpr uid_t nobody = 65534;
+        ::setfsuid(nobody);
+        if (::setfsuid(nobody) != int(nobody)) GTEST_SKIP() << "running as root and cannot take another identity";
+    }
+    const std::shared_ptr<void> back(nullptr, [root](void*) {
+        if (root) ::setfsuid(0);
+    });
+    expectRefused(QStringLiteral("Permission denied"));
+}
+
+// Read once, the file is still read again when it changes.
+TEST_F(EnvironmentTest, AChangedFileIsReadAgain) {
+    write(work(), "PUBLISH_TO=https://first.example\n");
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://first.example"));
+    write(work(), "PUBLISH_TO=https://second.example/longer\n");
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://second.example/longer"));
+    write(work(), "{ \"PUBLISH_TO\": }");
+    EXPECT_THROW(stringFromEnvironment(kName, work()), SettingsFileException);
+}
+
+TEST(EnvFile, TheLastDefinitionOfManyKeysWins) {
+    QString text;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 1000; ++i) text += QStringLiteral("K%1=%2\n").arg(i).arg(round * 1000 + i);
+    text += QStringLiteral("K0=last\n");
+    const EnvFile env = EnvFile::parse(text);
+    ASSERT_EQ(env.entries().size(), 1000u);
+    EXPECT_EQ(env.entries().front().first, u"K1");
+    EXPECT_EQ(env.entries().front().second, u"1001");
+    EXPECT_EQ(env.entries().back().first, u"K0");
+    EXPECT_EQ(env.entries().back().second, u"last");
+    EXPECT_EQ(env.value(QStringLiteral("K999")), QStringLiteral("1999"));
+    EXPECT_TRUE(env.isDefined(QStringLiteral("K500")));
+    EXPECT_FALSE(env.isDefined(QStringLiteral("K1000")));
 }

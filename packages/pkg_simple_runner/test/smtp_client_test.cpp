@@ -5,7 +5,10 @@
 #include "smtp_peer.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -276,4 +279,62 @@ TEST_F(SmtpLoopback, AMailHostThatIsNoHostNameOrAddressSendsNothing) {
         const MailOutcome outcome = sendAndWait(m, {host, 1, trusted->cert});
         EXPECT_FALSE(outcome.text.startsWith(QStringLiteral("Invalid mail server"))) << outcome.text.toStdString();
     }
+}
+
+// The deployment's MAIL_PORT: a value that is no port fails the mail before
+// any connection instead of falling back to port 25.
+TEST_F(SmtpLoopback, AMailPortThatIsNoPortSendsNothing) {
+    SmtpPeer peer(SmtpPeer::Mode::StartTls, trusted);
+    ASSERT_TRUE(peer.started());
+    const QByteArray port = QByteArray::number(peer.port());
+    const QString previous = QDir::currentPath();
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const std::shared_ptr<void> back(nullptr, [&](void*) { QDir::setCurrent(previous); });
+    const auto deploy = [&](const QByteArray& portLine) {
+        QFile f(folder.filePath(QStringLiteral("torvak_qv.env")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray ca = trusted->cert.toUtf8();
+        if (portLine.startsWith('{'))
+            f.write("{\"MAIL_HOST\": \"127.0.0.1\", \"MAIL_CA_BUNDLE\": \"" + ca + "\", " + portLine.mid(1));
+        else
+            f.write("MAIL_HOST=127.0.0.1\nMAIL_CA_BUNDLE=" + ca + "\n" + portLine + "\n");
+    };
+    const MailMessage m = MailCompose::errorReportMail(kHeader, QStringLiteral("E"), std::nullopt, version(), addresses());
+
+    const struct {
+        QByteArray setting;
+        const char* shown;
+    } cases[] = {
+        {"MAIL_PORT=70000", "70000"},
+        {"MAIL_PORT=abc", "abc"},
+        {"MAIL_PORT=" + QByteArray::number(peer.port() + 65536), nullptr}, // the peer's port, 16 bits cut off
+        {"MAIL_PORT=0", "0"},
+        {"MAIL_PORT=-25", "-25"},
+        {"MAIL_PORT=+" + port, nullptr},
+        {"{\"MAIL_PORT\": 2525.0}", "2525.0"},
+        {"{\"MAIL_PORT\": \"\"}", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting.toStdString());
+        deploy(c.setting);
+        const MailOutcome outcome = sendAndWait(m, SmtpServerSettings::fromEnvironment());
+        EXPECT_FALSE(outcome.sent);
+        const QString shown = c.shown ? QString::fromLatin1(c.shown) : QString::fromLatin1(c.setting.mid(10));
+        EXPECT_EQ(outcome.text, QStringLiteral("Invalid mail server port: \"") + shown +
+                                    QStringLiteral("\" is not a whole number from 1 to 65535"));
+    }
+    EXPECT_EQ(peer.messageCount(), 0);
+
+    // The same file with the peer's port delivers; without MAIL_PORT the port is 25.
+    deploy("MAIL_PORT= " + port + " ");
+    const MailOutcome sent = sendAndWait(m, SmtpServerSettings::fromEnvironment());
+    EXPECT_TRUE(sent.sent) << sent.text.toStdString();
+    EXPECT_EQ(peer.messageCount(), 1);
+    deploy("{\"MAIL_PORT\": " + port + "}");
+    EXPECT_EQ(SmtpServerSettings::fromEnvironment().port, peer.port());
+    deploy("# no port");
+    const SmtpServerSettings standard = SmtpServerSettings::fromEnvironment();
+    EXPECT_EQ(standard.port, 25);
+    EXPECT_EQ(standard.invalidPort, std::nullopt);
 }

@@ -9,9 +9,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QUrl>
+
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #ifndef MIRVO_PUBLISH_TO
 #define MIRVO_PUBLISH_TO "https://kravix.torvak.example"
@@ -39,25 +50,176 @@ bool isUsableAddress(const QString& address) {
            !url.host().isEmpty();
 }
 
-std::optional<QString> readValue(const QString& path, const QString& key) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QString text = StringExtension::trimAll(QString::fromUtf8(file.readAll()));
-    if (text.startsWith(QLatin1Char('{')) && text.endsWith(QLatin1Char('}'))) {
-        nlohmann::json json;
-        try {
-            json = BoundedJson::parse(text.toStdString());
-        } catch (const std::exception& e) {
-            throw SettingsFileException(QFileInfo(path).absoluteFilePath(), QString::fromUtf8(e.what()));
+// A deployment's settings file is a few hundred bytes; anything near this is no settings file.
+constexpr qint64 kMaxSettingsBytes = 1024 * 1024;
+
+// One file's settings, in either form.
+struct Values {
+    std::optional<QHash<QString, QString>> json;
+    EnvFile env;
+
+    std::optional<QString> value(const QString& key) const {
+        if (json) {
+            const auto it = json->constFind(key);
+            return it == json->cend() ? std::nullopt : std::optional(*it);
         }
-        if (json.is_object() && json.contains(key.toStdString())) {
-            const auto& value = json[key.toStdString()];
-            return QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
-        }
+        // An empty value counts as unset.
+        const QString value = env.value(key);
+        return value.isEmpty() ? std::nullopt : std::optional(value);
     }
-    const EnvFile env = EnvFile::load(QFileInfo(path).absoluteFilePath());
-    const QString value = env.value(key);
-    return value.isEmpty() ? std::nullopt : std::optional(value);
+};
+
+// The decoder's own message quotes the text around a fault ("last read: '...'"),
+// which may hold a password; only its fixed wording is kept.
+QString faultKind(const nlohmann::detail::exception& fault) {
+    if (fault.id == 406) return QStringLiteral("number out of range");
+    const std::string what = fault.what();
+    const std::size_t colon = what.find(": ", what.find("] "));
+    std::string kind = colon == std::string::npos ? std::string("syntax error") : what.substr(colon + 2);
+    if (const std::size_t excerpt = kind.find("; last read: '"); excerpt != std::string::npos) {
+        const std::string tail = kind.substr(excerpt);
+        kind.resize(excerpt);
+        static const char* const kTokens[] = {"true literal", "false literal", "null literal", "string literal",
+                                              "number literal", "'['", "'{'", "']'", "'}'", "':'", "','",
+                                              "end of input", "'[', '{', or a literal"};
+        for (const char* token : kTokens)
+            if (tail.ends_with(std::string("'; expected ") + token)) kind += std::string("; expected ") + token;
+    }
+    return QString::fromStdString(kind);
+}
+
+// Where the text fails to decode, found by a second pass that builds nothing.
+QString describeJsonFault(const std::string& text) {
+    struct Locator : nlohmann::json_sax<nlohmann::json> {
+        bool null() override { return true; }
+        bool boolean(bool) override { return true; }
+        bool number_integer(number_integer_t) override { return true; }
+        bool number_unsigned(number_unsigned_t) override { return true; }
+        bool number_float(number_float_t, const string_t&) override { return true; }
+        bool string(string_t&) override { return true; }
+        bool binary(binary_t&) override { return true; }
+        bool start_object(std::size_t) override { return true; }
+        bool key(string_t&) override { return true; }
+        bool end_object() override { return true; }
+        bool start_array(std::size_t) override { return true; }
+        bool end_array() override { return true; }
+        bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+            at = position;
+            kind = faultKind(e);
+            return false;
+        }
+        std::size_t at = 0;
+        QString kind;
+    } locator;
+    nlohmann::json::sax_parse(text, &locator);
+    if (locator.kind.isEmpty()) return QStringLiteral("parse error: the text is no JSON");
+    // The decoder's position counts the byte it stopped on; lines and columns count characters.
+    const std::size_t fault = std::min(text.size(), locator.at > 0 ? locator.at - 1 : 0);
+    const std::size_t lineStart = fault == 0 ? 0 : text.rfind('\n', fault - 1) + 1;
+    const qsizetype line = std::count(text.begin(), text.begin() + qsizetype(fault), '\n') + 1;
+    const qsizetype column =
+        std::count_if(text.begin() + qsizetype(lineStart), text.begin() + qsizetype(fault),
+                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }) + 1;
+    return QStringLiteral("parse error at line %1, column %2: %3").arg(line).arg(column).arg(locator.kind);
+}
+
+Values jsonValues(const QString& path, const QString& text, const QString& collapsed) {
+    nlohmann::json json;
+    try {
+        json = BoundedJson::parse(collapsed.toStdString());
+    } catch (const BoundedJson::DepthError& e) {
+        throw SettingsFileException(path, QString::fromUtf8(e.what()));
+    } catch (const nlohmann::json::exception&) {
+        throw SettingsFileException(path, describeJsonFault(text.toStdString()));
+    }
+    Values values{QHash<QString, QString>(), EnvFile()};
+    if (!json.is_object()) return values;
+    for (const auto& [key, value] : json.items())
+        values.json->insert(QString::fromStdString(key),
+                            QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump()));
+    return values;
+}
+
+// The file decoded, whole; throws SettingsFileException when it cannot be
+// opened or read, is too large, or does not decode.
+Values readSettings(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SettingsFileException(path, QStringLiteral("Cannot open file: ") + file.errorString());
+    const auto tooLarge = [&] {
+        return SettingsFileException(path, QStringLiteral("The file is larger than the limit of 1 MiB (%1 bytes)")
+                                               .arg(kMaxSettingsBytes));
+    };
+    if (file.size() > kMaxSettingsBytes) throw tooLarge();
+    const QByteArray bytes = file.read(kMaxSettingsBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw SettingsFileException(path, QStringLiteral("Cannot read file: ") + file.errorString());
+    if (bytes.size() > kMaxSettingsBytes) throw tooLarge();
+    const QString text = QString::fromUtf8(bytes);
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.startsWith(QLatin1Char('{')) && trimmed.endsWith(QLatin1Char('}')))
+        return jsonValues(path, text, StringExtension::trimAll(text));
+    return Values{std::nullopt, EnvFile::parse(text)};
+}
+
+// What identifies one version of a file without reading it.
+struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0; // ns
+    std::int64_t changed = 0;  // ns; also moves with the file's rights
+    bool operator==(const Stamp&) const = default;
+};
+
+std::int64_t nanoseconds(const timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+std::optional<Stamp> stampOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    return Stamp{info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
+
+// Start-up, the registry and every mail ask for settings; the file is read
+// again only when it is another file or has changed.
+std::shared_ptr<const Values> settingsOf(const QString& path) {
+    struct Read {
+        Stamp stamp;
+        // A file changed within the file system's clock step of its read may
+        // change again with the same stamp: only an older one is kept.
+        bool settled = false;
+        std::shared_ptr<const Values> values;
+        std::exception_ptr error;
+    };
+    constexpr std::int64_t kClockStep = 2'000'000'000; // ns; coarser than any local file system's
+    static std::mutex mutex;
+    static QHash<QString, Read> cache;
+    const std::lock_guard lock(mutex);
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::optional<Stamp> stamp = stampOf(path);
+    auto it = cache.find(path);
+    if (!stamp || it == cache.end() || !it->settled || it->stamp != *stamp) {
+        Read read;
+        try {
+            read.values = std::make_shared<const Values>(readSettings(path));
+        } catch (const SettingsFileException&) {
+            read.error = std::current_exception();
+        }
+        if (!stamp) {
+            if (read.error) std::rethrow_exception(read.error);
+            return read.values;
+        }
+        read.stamp = *stamp;
+        read.settled = nanoseconds(now) - std::max(stamp->modified, stamp->changed) > kClockStep;
+        it = cache.insert(path, std::move(read));
+    }
+    if (it->error) std::rethrow_exception(it->error);
+    return it->values;
+}
+
+std::optional<QString> readValue(const QString& path, const QString& key) {
+    return settingsOf(QFileInfo(path).absoluteFilePath())->value(key);
 }
 
 } // namespace

@@ -13,8 +13,10 @@ QString defaultRegistryAddress();
 // value: the default. A value that is no absolute http(s) address with a host
 // gives an empty text, which means no registry at all: callers make no
 // request (the usage record names the user and host, so it must never go to a
-// registry nobody chose). Throws SettingsFileException when a file in JSON form
-// does not decode or nests more than 64 levels.
+// registry nobody chose). Throws SettingsFileException when the file cannot be
+// opened or read, is larger than 1 MiB, or in JSON form does not decode or
+// nests more than 64 levels; the message names the file, never its content.
+// A file is read once and read again only when it has changed.
 QString stringFromEnvironment(const QString& fileName, const QString& workingFolder);
 QString stringFromEnvironment(const QString& fileName);
 
@@ -24,13 +26,13 @@ const QString& kKravixHostedUrl();
 
 // `key` from the nearest `fileName` at or above workingFolder (key=value or
 // JSON form); nothing when there is no such file or the value is empty.
-// Throws SettingsFileException when a file in JSON form does not decode.
+// Throws SettingsFileException as stringFromEnvironment does.
 std::optional<QString> valueFromEnvironment(const QString& fileName, const QString& key, const QString& workingFolder);
 
 // A setting of the deployment from "torvak_qv.env" above the working folder
-// (mail host, mail addresses, ...); read at each call.
+// (mail host, mail addresses, ...); looked up at each call, so a changed file counts.
 std::optional<QString> deploymentSetting(const QString& key);
 
 // Decodes the deployment's "torvak_qv.env", if there is one; throws
-// SettingsFileException when it cannot be decoded.
+// SettingsFileException when it cannot be read or decoded.
 void checkDeploymentSettings();

@@ -5,6 +5,8 @@
 
 #include <QSysInfo>
 
+#include <algorithm>
+
 namespace {
 
 QString setting(const char* key, const QString& fallback) {
@@ -44,9 +46,18 @@ FeedbackData feedbackDataFromEnvironment() {
 SmtpServerSettings SmtpServerSettings::fromEnvironment() {
     SmtpServerSettings s;
     s.host = setting("MAIL_HOST", QStringLiteral("smtp.torvak.invalid"));
-    bool ok = false;
-    const int port = setting("MAIL_PORT", QStringLiteral("25")).toInt(&ok);
-    s.port = ok && port > 0 && port < 65536 ? port : 25;
+    if (const auto given = deploymentSetting(QStringLiteral("MAIL_PORT"))) {
+        const QString port = given->trimmed();
+        const bool digits = !port.isEmpty() && port.size() <= 5 &&
+                            std::all_of(port.begin(), port.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const int number = digits ? port.toInt() : 0;
+        if (number >= 1 && number <= 65535) {
+            s.port = number;
+        } else {
+            s.port = 0;
+            s.invalidPort = port;
+        }
+    }
     s.caBundle = setting("MAIL_CA_BUNDLE", QString());
     return s;
 }

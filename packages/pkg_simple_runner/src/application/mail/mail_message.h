@@ -22,8 +22,12 @@ struct SmtpServerSettings {
     int port = 25;
     // A PEM bundle of trusted authorities; empty: the system's.
     QString caBundle;
+    // MAIL_PORT as given when it is no whole number from 1 to 65535: the
+    // mail fails with it before any connection.
+    std::optional<QString> invalidPort = {};
 
-    // MAIL_HOST, MAIL_PORT and MAIL_CA_BUNDLE of the deployment's settings.
+    // MAIL_HOST, MAIL_PORT and MAIL_CA_BUNDLE of the deployment's settings;
+    // only a missing MAIL_PORT means 25.
     static SmtpServerSettings fromEnvironment();
 };
 

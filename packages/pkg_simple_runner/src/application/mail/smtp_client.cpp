@@ -119,6 +119,13 @@ QString sendBlocking(const MailMessage& message, const SmtpServerSettings& serve
     if (!isHostNameOrAddress(server.host.trimmed()))
         throw MailException(QStringLiteral("Invalid mail server: \"%1\" is not a host name or an address")
                                 .arg(server.host.simplified()));
+    if (server.invalidPort) {
+        // The setting may be anything up to the settings file's size.
+        QString given = server.invalidPort->simplified();
+        if (given.size() > 40) given = given.left(40) + QChar(0x2026);
+        throw MailException(
+            QStringLiteral("Invalid mail server port: \"%1\" is not a whole number from 1 to 65535").arg(given));
+    }
     if (server.port <= 0 || server.port > 65535)
         throw MailException(QStringLiteral("Invalid mail server port: %1").arg(server.port));
 
