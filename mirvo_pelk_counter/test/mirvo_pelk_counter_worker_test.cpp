@@ -108,6 +108,26 @@ TEST_F(CountingWorkerTest, UnreadablePdfsCountZeroAndRaiseAWarningEach) {
     EXPECT_EQ(m_job.messages.last(), reportWritten().first());
 }
 
+// "Pages: -7" must not take sheets off the total, nor an empty answer pass for 0 pages.
+TEST_F(CountingWorkerTest, APdfinfoAnswerWithoutAPageCountIsAnUnreadablePdf) {
+    const QStringList impo{write(QStringLiteral("90x90 silent.pdf"), "silent"),
+                           write(QStringLiteral("90x90 garbage.pdf"), "garbage"),
+                           write(QStringLiteral("90x90 500x drukken.pdf"), "-7"),
+                           write(QStringLiteral("90x90 fine.pdf"), "4")};
+    EXPECT_FALSE(run({write(QStringLiteral("90x90.tsv"), "Campagne\n1\n")}, impo, {}));
+    const QStringList warnings = m_job.messages.filter(QRegularExpression(QStringLiteral("^warning: ")));
+    QStringList expected;
+    for (qsizetype i = 0; i < 3; ++i) {
+        expected << QStringLiteral("warning:   impo PDF not readable, counted as 0 pages: %1 (pdfinfo gave no valid page "
+                                   "count on %1)")
+                        .arg(impo[i]);
+    }
+    EXPECT_EQ(warnings, expected) << m_job.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(m_job.messages.contains(QStringLiteral("text:   impo size=90x90  type=Wobbler  pages=2")))
+        << m_job.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(read(report()).contains("| Wobbler | 90x90 | 1 | 0 | 2 |")) << read(report()).toStdString();
+}
+
 // What a list holds that counts 0 by the rule is named after the list's own
 // line, and a name with a line break stays on that line.
 TEST_F(CountingWorkerTest, ListsThatCountLessThanTheyShowRaiseWarnings) {
