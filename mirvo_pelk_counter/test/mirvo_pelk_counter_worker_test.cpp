@@ -228,6 +228,28 @@ TEST_F(CountingWorkerTest, PdfsWhoseNamesAreNotUtf8AreCountedByTheirBytes) {
     EXPECT_TRUE(read(reportFile).contains("| Wobbler | 90x90 | 1 | 0 | 2 |")) << read(reportFile).toStdString();
 }
 
+// However long a name that is not UTF-8 is, the real tool counts the file:
+// the name it is handed is no longer than the file's own.
+TEST_F(CountingWorkerTest, ALongPdfNameThatIsNotUtf8IsCounted) {
+    if (ToolLookup().withToolFolders(QStringLiteral("pdfinfo")).isEmpty()) GTEST_SKIP() << "pdfinfo not installed";
+    const QString folder = path(QStringLiteral("Week 4"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    write(QStringLiteral("Week 4/130x78.tsv"), "Campagne\n1\n");
+    const QString made = path(QStringLiteral("made.pdf"));
+    writeSamplePdf(made, 3);
+    // 240 bytes, 7 of them Latin-1: escaped, the name is 261 characters.
+    QByteArray name = "impo 130x78 2x drukken \xE9t\xE9 \xE0 \xE8\xE9\xEA\xEB ";
+    name += QByteArray(236 - name.size(), 'a') + ".pdf";
+    ASSERT_EQ(name.size(), 240);
+    const QByteArray pdf = QFile::encodeName(folder) + '/' + name;
+    ASSERT_EQ(::rename(QFile::encodeName(made).constData(), pdf.constData()), 0);
+    const std::shared_ptr<void> cleanUp(nullptr, [&](void*) { ::unlink(pdf.constData()); });
+    EXPECT_FALSE(m_job.runOnBackgroundWorker(m_job.folderParameters(folder + QStringLiteral("/Week 4.md"), folder)));
+    EXPECT_TRUE(m_job.messages.contains(QStringLiteral("text:   impo size=130x78  type=Schapkaart  pages=3")))
+        << m_job.messages.join(u'\n').toStdString();
+    EXPECT_EQ(m_job.messages.filter(QRegularExpression(QStringLiteral("^warning: "))), QStringList());
+}
+
 // A fake pdfinfo in its own tool folder that records its process id and,
 // for files named "hang", never answers.
 QString writeHangingPdfinfo(const QString& folder, const QString& pids) {

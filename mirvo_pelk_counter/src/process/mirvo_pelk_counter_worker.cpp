@@ -37,6 +37,14 @@ QList<QByteArray> systemPaths(const QStringList& files) {
     return paths;
 }
 
+// The name of the link by which the tool opens the file at path: the file's
+// own name, each byte that is not UTF-8 as "_". Never longer than that name
+// (its escaped form may be past the longest name allowed), and the words the
+// count reads in it (format, copies, sides) stay as they are.
+QString linkName(const QByteArray& path) {
+    return QString::fromUtf8(path.mid(path.lastIndexOf('/') + 1)).replace(QChar::ReplacementCharacter, QLatin1Char('_'));
+}
+
 } // namespace
 
 void detail::setBeforeListRead(std::function<void(const QString& file)> hook) { beforeListRead = std::move(hook); }
@@ -150,8 +158,7 @@ SheetCounts MirvoPelkCounterWorker::countSheets(const QStringList& files, const 
     for (qsizetype i = 0; i < files.size(); ++i) {
         if (QFile::encodeName(files[i]) == paths[i]) continue;
         if (!links) links.emplace(QDir::tempPath() + QStringLiteral("/mirvo-pdf-XXXXXX"));
-        const QString link =
-            links->filePath(QString::number(i) + QLatin1Char('/') + FileExtension::getName(files[i]));
+        const QString link = links->filePath(QString::number(i) + QLatin1Char('/') + linkName(paths[i]));
         const bool made = links->isValid() && QDir().mkpath(QFileInfo(link).absolutePath()) &&
                           ::symlink(paths[i].constData(), QFile::encodeName(link).constData()) == 0;
         // Without a link the tool is handed the shown name and says it cannot open it.
