@@ -385,7 +385,11 @@ private:
         // Reads the quoted cells from q on; where the scan goes on, or nullptr
         // to stop (a sum out of range, or a cell kept back).
         const auto quoted = [&](const char* q) -> const char* {
-            const Next next = quotedCells(row, q, end, last, crEnd);
+            // Through the member: the row's state stays in registers on the usual path.
+            m_row = row;
+            const Next next = quotedCells(q, end, last, crEnd);
+            row = m_row;
+            crEnd = next.crEnd;
             if (m_overflow) return nullptr;
             if (next.keep) {
                 kept = next.at;
@@ -432,32 +436,34 @@ private:
     struct Next {
         const char* at;
         bool keep;
+        const char* crEnd;
     };
 
     // The quoted cells that follow one another from q on, each with the
     // separator after it. Returns where the scan goes on: at a plain cell, or
     // at a quote read as plain text; or, with keep, a quoted cell still open
     // at end that is kept back.
-    [[gnu::noinline]] Next quotedCells(Row& row, const char* q, const char* end, bool last, const char*& crEnd) {
+    [[gnu::noinline]] Next quotedCells(const char* q, const char* end, bool last, const char* crEnd) {
+        Row& row = m_row;
         for (;;) {
             const bool wanted = !row.skipping || row.column >= row.extraFrom;
             qint64 breaks = 0;
             const char* s = readQuotedCell(q, end, wanted ? &m_cell : nullptr, breaks);
             if (!s) {
-                if (!last) return {q, true};
+                if (!last) return {q, true, crEnd};
                 openQuote(m_line + m_breaksInRow);
-                return {q, false};
+                return {q, false, crEnd};
             }
             m_breaksInRow += breaks;
-            if (wanted && !endCell(row, m_cell.data(), m_cell.data() + m_cell.size())) return {end, false};
-            if (s == end) return {end, false};
+            if (wanted && !endCell(row, m_cell.data(), m_cell.data() + m_cell.size())) return {end, false, crEnd};
+            if (s == end) return {end, false, crEnd};
             nextCell(row, *s);
             q = s + 1;
             if (*s == '\r') {
                 crEnd = q;
                 if (q < end && *q == '\n') ++q;
             }
-            if (q == end || *q != '"') return {q, false};
+            if (q == end || *q != '"') return {q, false, crEnd};
         }
     }
 
@@ -473,7 +479,7 @@ private:
     // The cell [b, e) of the row; false once a sum left the range.
     bool endCell(Row& row, const char* b, const char* e) {
         if (!row.skipping && !sumCell(b, e, row)) return false;
-        if (row.column >= row.extraFrom) pastTheHeader(b, e, row);
+        if (row.column >= row.extraFrom && pastTheHeader(b, e)) row.extraFrom = kNever;
         return true;
     }
 
@@ -516,14 +522,15 @@ private:
     }
 
     // A row whose numbers may sit in the wrong columns: a cell past the
-    // header that holds something.
-    [[gnu::noinline]] void pastTheHeader(const char* b, const char* e, Row& row) {
+    // header that holds something. True when the row is named (once a row).
+    [[gnu::noinline]] bool pastTheHeader(const char* b, const char* e) {
         trim(b, e);
-        if (b == e) return;
-        row.extraFrom = kNever;
-        if (++m_longRows > kShown) return;
-        m_warnings->append(QStringLiteral("TSV file '%1', line %2 has more cells than the header")
-                               .arg(m_file, QString::number(m_line)));
+        if (b == e) return false;
+        if (++m_longRows <= kShown) {
+            m_warnings->append(QStringLiteral("TSV file '%1', line %2 has more cells than the header")
+                                   .arg(m_file, QString::number(m_line)));
+        }
+        return true;
     }
 
     // "1.250", "1 250", "1250.0", a number past 64 bits: a person reads a
