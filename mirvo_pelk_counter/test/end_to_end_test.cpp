@@ -386,6 +386,43 @@ TEST_F(EndToEndTest, ListsThatCountLessThanTheyShowEndWithWarnings) {
     }
 }
 
+// A list as a spreadsheet program exports it: an address with a line break is
+// one quoted cell, and the run ends Ready. A quote left open is named, its
+// rows still count, and the run ends with warnings.
+TEST_F(EndToEndTest, QuotedCellsCountAsTheSpreadsheetWroteThem) {
+    ProductionFolder f;
+    QDir(f.folder).removeRecursively();
+    f.add(QStringLiteral("lijsten/Winkels 130x78.tsv"), "Winkel\tAdres\tCampagne\tFolder\n"
+                                                        "W1\t\"Kerkstraat 1\n1234 AB Utrecht\"\t100\t50\n"
+                                                        "W2\tMarkt 2\t10\t5\n");
+    pickFolder(f.folder);
+    pressStart();
+    waitForEnd();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(f.logFile()); }, 60000));
+    EXPECT_TRUE(readAll(f.report()).contains("| Schapkaart | 130x78 | 110 | 55 |  165 |")) << readAll(f.report()).toStdString();
+    const QStringList job{QStringLiteral("Worker started \u2014 TSV: 1, impo: 0, offset: 0"),
+                          QStringLiteral("  TSV Winkels 130x78.tsv  \u2192  size=130x78  type=Schapkaart  campagne=110  "
+                                         "folder=55"),
+                          QStringLiteral("Report written to ") + f.report(), ".", "Ready (\u2026)"};
+    EXPECT_EQ(log(), head() + job);
+
+    const QString open = f.path(QStringLiteral("lijsten/Open 130x78.tsv"));
+    f.add(QStringLiteral("lijsten/Open 130x78.tsv"), "Winkel\tAdres\tCampagne\tFolder\n"
+                                                     "W3\t\"Dorpsweg 3\t7\t1\n"
+                                                     "W4\tPlein 4\t3\t1\t2\n");
+    pressStart();
+    waitForEnd();
+    const QStringList lines = log();
+    EXPECT_TRUE(lines.contains(QStringLiteral("  TSV Open 130x78.tsv  \u2192  size=130x78  type=Schapkaart  "
+                                              "campagne=10  folder=2")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("  TSV file '%1', line 2: a quote opens a cell and is not closed, read as plain text").arg(open)));
+    EXPECT_TRUE(lines.contains(QStringLiteral("  TSV file '%1', line 3 has more cells than the header").arg(open)));
+    EXPECT_EQ(lines.last(), QStringLiteral("Completed with warnings"));
+    EXPECT_TRUE(readAll(f.report()).contains("| Schapkaart | 130x78 | 120 | 57 |  177 |")) << readAll(f.report()).toStdString();
+}
+
 // Abort requests reach the job only where it waits: while a list is read,
 // while pdfinfo runs and while the report is written. Each case holds the job at the step it
 // names (a list that is a pipe, a pdfinfo that waits for a file) until

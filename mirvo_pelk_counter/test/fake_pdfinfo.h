@@ -1,7 +1,9 @@
 #pragma once
 // A stand-in pdfinfo for the job's tests: each "PDF" holds its page count as
-// text; "broken" fails like the real tool on a damaged file. And a way to run
-// code on a fresh thread whose tool services see only given tool folders.
+// text; "broken" fails like the real tool on a damaged file, "silent" and
+// "garbage" succeed with no answer and with one that holds no page count. And
+// a way to run code on a fresh thread whose tool services see only given tool
+// folders.
 
 #include <QFile>
 #include <QString>
@@ -20,6 +22,8 @@ inline void writeFakePdfinfo(const QString& toolFolder) {
     f.write("#!/bin/sh\n"
             "pages=$(cat \"$6\") || exit 99\n"
             "if [ \"$pages\" = broken ]; then echo 'Syntax Error: broken' >&2; exit 1; fi\n"
+            "if [ \"$pages\" = silent ]; then exit 0; fi\n"
+            "if [ \"$pages\" = garbage ]; then echo 'Title: Pages'; exit 0; fi\n"
             "echo \"Pages:          $pages\"\n");
     f.close();
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

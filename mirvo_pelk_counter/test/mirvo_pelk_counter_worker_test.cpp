@@ -114,6 +114,26 @@ TEST_F(CountingWorkerTest, UnreadablePdfsCountZeroAndRaiseAWarningEach) {
     EXPECT_EQ(m_job.messages.last(), reportWritten().first());
 }
 
+// "Pages: -7" must not take sheets off the total, nor an empty answer pass for 0 pages.
+TEST_F(CountingWorkerTest, APdfinfoAnswerWithoutAPageCountIsAnUnreadablePdf) {
+    const QStringList impo{write(QStringLiteral("90x90 silent.pdf"), "silent"),
+                           write(QStringLiteral("90x90 garbage.pdf"), "garbage"),
+                           write(QStringLiteral("90x90 500x drukken.pdf"), "-7"),
+                           write(QStringLiteral("90x90 fine.pdf"), "4")};
+    EXPECT_FALSE(run({write(QStringLiteral("90x90.tsv"), "Campagne\n1\n")}, impo, {}));
+    const QStringList warnings = m_job.messages.filter(QRegularExpression(QStringLiteral("^warning: ")));
+    QStringList expected;
+    for (qsizetype i = 0; i < 3; ++i) {
+        expected << QStringLiteral("warning:   impo PDF not readable, counted as 0 pages: %1 (pdfinfo gave no valid page "
+                                   "count on %1)")
+                        .arg(impo[i]);
+    }
+    EXPECT_EQ(warnings, expected) << m_job.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(m_job.messages.contains(QStringLiteral("text:   impo size=90x90  type=Wobbler  pages=2")))
+        << m_job.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(read(report()).contains("| Wobbler | 90x90 | 1 | 0 | 2 |")) << read(report()).toStdString();
+}
+
 // What a list holds that counts 0 by the rule is named after the list's own
 // line, and a name with a line break stays on that line.
 TEST_F(CountingWorkerTest, ListsThatCountLessThanTheyShowRaiseWarnings) {
@@ -210,6 +230,28 @@ TEST_F(CountingWorkerTest, PdfsWhoseNamesAreNotUtf8AreCountedByTheirBytes) {
                                             .arg(folder + QStringLiteral("/impo kapot \\xE9 90x90.pdf"))))
         << m_job.messages.join(u'\n').toStdString();
     EXPECT_TRUE(read(reportFile).contains("| Wobbler | 90x90 | 1 | 0 | 2 |")) << read(reportFile).toStdString();
+}
+
+// However long a name that is not UTF-8 is, the real tool counts the file:
+// the name it is handed is no longer than the file's own.
+TEST_F(CountingWorkerTest, ALongPdfNameThatIsNotUtf8IsCounted) {
+    if (ToolLookup().withToolFolders(QStringLiteral("pdfinfo")).isEmpty()) GTEST_SKIP() << "pdfinfo not installed";
+    const QString folder = path(QStringLiteral("Week 4"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    write(QStringLiteral("Week 4/130x78.tsv"), "Campagne\n1\n");
+    const QString made = path(QStringLiteral("made.pdf"));
+    writeSamplePdf(made, 3);
+    // 240 bytes, 7 of them Latin-1: escaped, the name is 261 characters.
+    QByteArray name = "impo 130x78 2x drukken \xE9t\xE9 \xE0 \xE8\xE9\xEA\xEB ";
+    name += QByteArray(236 - name.size(), 'a') + ".pdf";
+    ASSERT_EQ(name.size(), 240);
+    const QByteArray pdf = QFile::encodeName(folder) + '/' + name;
+    ASSERT_EQ(::rename(QFile::encodeName(made).constData(), pdf.constData()), 0);
+    const std::shared_ptr<void> cleanUp(nullptr, [&](void*) { ::unlink(pdf.constData()); });
+    EXPECT_FALSE(m_job.runOnBackgroundWorker(m_job.folderParameters(folder + QStringLiteral("/Week 4.md"), folder)));
+    EXPECT_TRUE(m_job.messages.contains(QStringLiteral("text:   impo size=130x78  type=Schapkaart  pages=3")))
+        << m_job.messages.join(u'\n').toStdString();
+    EXPECT_EQ(m_job.messages.filter(QRegularExpression(QStringLiteral("^warning: "))), QStringList());
 }
 
 // A fake pdfinfo in its own tool folder that records its process id and,

@@ -108,6 +108,23 @@ TEST_F(PdfCounterTest, UnreadableFilesCountZeroAndAreHandedBack) {
     EXPECT_TRUE(result.unreadable[1].reason.contains(QLatin1String("broken"))) << result.unreadable[1].reason.toStdString();
 }
 
+// A tool that succeeds without a page count has not counted the file: it is
+// unreadable, not a PDF of 0 or -7 pages.
+TEST_F(PdfCounterTest, AnswersWithoutAPageCountAreUnreadable) {
+    const QStringList files = {pdf(QStringLiteral("90x90 silent.pdf"), "silent"),
+                               pdf(QStringLiteral("90x90 garbage.pdf"), "garbage"),
+                               pdf(QStringLiteral("90x90 250x drukken.pdf"), "-7"),
+                               pdf(QStringLiteral("90x90 words.pdf"), "seven"),
+                               pdf(QStringLiteral("90x90 good EZ.pdf"), "2")};
+    const PdfPageCount result = count(files);
+    EXPECT_EQ(result.sheets, (SheetCounts{{QStringLiteral("90x90"), 2}}));
+    QList<UnreadablePdf> expected;
+    for (qsizetype i = 0; i < 4; ++i) {
+        expected.append({files[i], QStringLiteral("pdfinfo gave no valid page count on ") + files[i]});
+    }
+    EXPECT_EQ(result.unreadable, expected);
+}
+
 TEST_F(PdfCounterTest, MissingToolFailsEvenForAnEmptyList) {
     EXPECT_THROW(countOnFreshThread({path(QStringLiteral("nothing-here"))}, {}), LocalServiceNotPresentException);
 }

@@ -296,6 +296,107 @@ TEST_F(TsvTest, TheFirstFewCellsAreNamedThenHowManyMore) {
     EXPECT_TRUE(warnings[0].contains(QString(40, QLatin1Char('7')) + QChar(0x2026) + QLatin1Char('"'))) << warnings[0].toStdString();
 }
 
+// Spreadsheet programs put a cell that holds a tab, a line break or a quote
+// between quotes, "" standing for one quote; a quote elsewhere is text.
+TEST_F(TsvTest, QuotedCellsAreReadAsSpreadsheetProgramsWriteThem) {
+    const TsvCase cases[] = {
+        {"a line break in an address",
+         "Winkel\tAdres\tCampagne\tFolder\nW1\t\"Kerkstraat 1\n1234 AB Utrecht\"\t100\t50\nW2\tMarkt 2\t10\t5\n", {110, 55}},
+        {"a CR LF in an address",
+         "Winkel\tAdres\tCampagne\tFolder\r\nW1\t\"Kerkstraat 1\r\n1234 AB\"\t100\t50\r\nW2\tMarkt 2\t10\t5\r\n", {110, 55}},
+        {"a tab in a name", "Winkel\tNaam\tCampagne\tFolder\nW1\t\"Bakker\tzn\"\t100\t50\nW2\tX\t10\t5\n", {110, 55}},
+        {"doubled quotes", "Winkel\tNaam\tCampagne\nW1\t\"De \"\"Hoek\"\"\t\n\"\t7\nW2\t\"\"\"\"\t1\n", {8, 0}},
+        {"every cell quoted", "\"Winkel\"\t\"Campagne\"\t\"Folder\"\r\n\"W1\"\t\"12\"\t\" 3 \"\r\n\"W2\"\t\"1\"\t\"1\"", {13, 4}},
+        {"a quote inside a cell is text", "Winkel\tNaam\tCampagne\nW1\t12\" scherm\t3\nW2\tDe \"Hoek\t4\n", {7, 0}},
+        {"text after the closing quote", "Winkel\tNaam\tCampagne\nW1\t\"a\tb\" c\"\t3\n", {3, 0}},
+        {"a quoted first cell", "Winkel\tCampagne\n\"@totaal\n(alle)\"\t50\n\"\"\t60\n\"W1\"\t1\n", {1, 0}},
+        {"a quote after a blank is text", "Winkel\tNaam\tCampagne\tX\nW1\t \"a\tb\"\t3\n", {0, 0}},
+        {"a quoted last cell without a break", "Winkel\tCampagne\tNaam\nW1\t4\t\"a\nb\"", {4, 0}},
+    };
+    for (const TsvCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = write(QStringLiteral("90x90.tsv"), c.content);
+        QStringList warnings;
+        EXPECT_EQ(parseTsv(file, &warnings), c.expected);
+        EXPECT_EQ(warnings, QStringList());
+        EXPECT_EQ(parseTsvBytes(c.content, file), c.expected);
+        // Pieces that end inside a quoted cell.
+        for (qsizetype piece : {1, 2, 3, 7, 64}) EXPECT_EQ(detail::parseTsvInPieces(file, piece), c.expected) << piece;
+    }
+}
+
+// What a spreadsheet program would not write is named: a quote still open at
+// the end (its rows are read as plain cells and count), and a row with more
+// cells than the header, whose numbers may sit in the wrong columns.
+TEST_F(TsvTest, AnOpenQuoteAndRowsLongerThanTheHeaderAreNamed) {
+    const struct {
+        const char* what;
+        QByteArray content;
+        TsvTotals expected;
+        QStringList warnings; // "%1" is the file
+    } cases[] = {
+        {"a quote open at the end", "Winkel\tAdres\tCampagne\nW1\t\"Kerkstraat 1\t100\nW2\tMarkt 2\t10\n", {110, 0},
+         {"TSV file '%1', line 2: a quote opens a cell and is not closed, read as plain text"}},
+        {"after a closed one that spans lines",
+         "Winkel\tAdres\tCampagne\r\nW1\t\"a\r\nb\"\t1\r\nW2\tx\t\"2\r\nW3\t\"\"y\t4\r\n", {5, 0},
+         {"TSV file '%1', line 4: a quote opens a cell and is not closed, read as plain text",
+          "TSV file '%1', line 4, column \"Campagne\": \"\"2\" is not a whole number, counted as 0"}},
+        {"in the header", "Winkel\t\"Campagne\nW1\t5\n", {0, 0},
+         {"TSV file '%1', line 1: a quote opens a cell and is not closed, read as plain text",
+          "TSV file '%1' has no \"Campagne\" or \"Folder\" column, counted as 0"}},
+        {"more cells than the header", "Winkel\tCampagne\nW1\t5\t9\nW2\t\"1\"\t\"x\"\nW3\t2\t \t\n@W4\t3\t3\n\t4\t4\n",
+         {8, 0},
+         {"TSV file '%1', line 2 has more cells than the header", "TSV file '%1', line 3 has more cells than the header"}},
+        {"a tab in a name left unquoted", "Winkel\tNaam\tCampagne\tFolder\nW1\tBakker\tzn\t100\t50\n", {0, 100},
+         {"TSV file '%1', line 2 has more cells than the header"}},
+        {"counted from the line a row begins on", "Winkel\tNaam\tCampagne\nW1\t\"a\nb\nc\"\t1\t1\nW2\tx\t1\t1\n", {2, 0},
+         {"TSV file '%1', line 2 has more cells than the header", "TSV file '%1', line 5 has more cells than the header"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = write(QStringLiteral("130x78 %2.tsv"), c.content);
+        QStringList expected;
+        for (const QString& w : c.warnings) expected << QString(w).replace(QStringLiteral("%1"), file);
+        for (qsizetype piece : {1, 3, 64, 1 << 20}) {
+            QStringList warnings;
+            EXPECT_EQ(detail::parseTsvInPieces(file, piece, &warnings), c.expected) << piece;
+            EXPECT_EQ(warnings, expected) << piece << "\n" << warnings.join('\n').toStdString();
+        }
+    }
+    // The first few rows are named, then how many more.
+    QByteArray text = "Winkel\tCampagne\n";
+    for (int i = 0; i < 8; ++i) text += "W\t1\t1\n";
+    const QString file = write(QStringLiteral("90x90.tsv"), text);
+    QStringList expected;
+    for (int line = 2; line <= 6; ++line) expected << QStringLiteral("TSV file '%1', line %2 has more cells than the header").arg(file).arg(line);
+    expected << QStringLiteral("TSV file '%1': 3 more rows have more cells than the header").arg(file);
+    QStringList warnings;
+    EXPECT_EQ(parseTsv(file, &warnings), (TsvTotals{8, 0}));
+    EXPECT_EQ(warnings, expected);
+}
+
+// A quote that would make a record longer than a line may be is taken as text:
+// memory stays bounded, and the rows after it count.
+TEST_F(TsvTest, AQuotedCellIsHeldNoLongerThanALine) {
+    const QString file = write(QStringLiteral("90x90.tsv"), "W\tCampagne\nA\t\"x\nB\t2\nC\t3\nD\t4\nE\t5\nF\"\t6\n");
+    for (qsizetype piece : {1, 7, 64}) {
+        QStringList warnings;
+        EXPECT_EQ(detail::parseTsvInPieces(file, piece, &warnings, 16), (TsvTotals{20, 0})) << piece;
+        EXPECT_EQ(warnings, QStringList{QStringLiteral("TSV file '%1', line 2: a quote opens a cell and is not closed, "
+                                                       "read as plain text")
+                                            .arg(file)})
+            << piece;
+    }
+    // Within the limit it is one cell, shown on one line.
+    QStringList warnings;
+    EXPECT_EQ(detail::parseTsvInPieces(file, 7, &warnings, 64), (TsvTotals{0, 0}));
+    EXPECT_EQ(warnings, (QStringList{QStringLiteral("TSV file '%1', line 2, column \"Campagne\": "
+                                                    "\"x\\nB\\t2\\nC\\t3\\nD\\t4\\nE\\t5\\nF\" is not a whole number, "
+                                                    "counted as 0")
+                                         .arg(file),
+                                     QStringLiteral("TSV file '%1', line 2 has more cells than the header").arg(file)}));
+}
+
 // A list whose header the parser cannot see counts 0: the file is named.
 TEST_F(TsvTest, AListWithoutQuantityColumnsIsNamed) {
     const struct {

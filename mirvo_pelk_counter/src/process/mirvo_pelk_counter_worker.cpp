@@ -35,6 +35,14 @@ thread_local std::function<void(const QString&)> whileScanning;
 // Files open at once for the tool, a few below the usual limit of 1024.
 constexpr qsizetype kOpenPdfs = 256;
 
+// The name of the link by which the tool opens the file at path: the file's
+// own name, each byte that is not UTF-8 as "_". Never longer than that name
+// (its escaped form may be past the longest name allowed), and the words the
+// count reads in it (format, copies, sides) stay as they are.
+QString linkName(const QByteArray& path) {
+    return QString::fromUtf8(path.mid(path.lastIndexOf('/') + 1)).replace(QChar::ReplacementCharacter, QLatin1Char('_'));
+}
+
 } // namespace
 
 void detail::setBeforeListRead(std::function<void(const QString& file)> hook) { beforeListRead = std::move(hook); }
@@ -172,7 +180,7 @@ SheetCounts MirvoPelkCounterWorker::countSheets(const QList<InputFile>& files, c
             }
             if (!links) links.emplace(QDir::tempPath() + QStringLiteral("/mirvo-pdf-XXXXXX"));
             const QString link =
-                links->filePath(QString::number(next) + QLatin1Char('/') + FileExtension::getName(input.shown));
+                links->filePath(QString::number(next) + QLatin1Char('/') + linkName(input.path));
             const QByteArray target = descriptors + QByteArray::number(opened.back()->fd);
             const bool made = links->isValid() && QDir().mkpath(QFileInfo(link).absolutePath()) &&
                               ::symlink(target.constData(), QFile::encodeName(link).constData()) == 0;

@@ -3,6 +3,7 @@
 #include "pkg_core/src/exceptions/file_system_exception.h"
 #include "pkg_core/src/exceptions/overflow_exception.h"
 #include "pkg_core/src/exceptions/qv_exception.h"
+#include "pkg_core/src/extensions/string_extension.h"
 
 #include <QFile>
 #include <QStringList>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -211,15 +213,48 @@ bool holdsDigit(const char* b, const char* e) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
-// The cell as a warning shows it: at most 40 characters.
+// The cell as a warning shows it: at most 40 characters, on one line (a
+// quoted cell may hold tabs and line breaks).
 QString shownCell(const char* b, const char* e) {
     constexpr qsizetype shown = 40;
     const QString text = QString::fromUtf8(b, std::min<qsizetype>(e - b, 4 * shown));
-    if (text.size() <= shown && e - b <= 4 * shown) return text;
-    return text.left(shown) + QChar(0x2026);
+    if (text.size() <= shown && e - b <= 4 * shown) return StringExtension::escapeControlCharacters(text);
+    return StringExtension::escapeControlCharacters(text.left(shown)) + QChar(0x2026);
 }
 
 enum class Role : unsigned char { none, campagne, folder };
+
+// Counts the line breaks in [b, e), a CR LF as one.
+qint64 lineBreaks(const char* b, const char* e) {
+    qint64 n = 0;
+    for (const char* p = b; p < e; ++p) n += *p == '\r' || (*p == '\n' && (p == b || p[-1] != '\r'));
+    return n;
+}
+
+// The cell at q, which begins with a double quote, as spreadsheet programs
+// write one that holds a tab, a line break or a quote: up to the closing
+// quote, "" standing for one quote, and any text after it up to the next
+// separator. Returns that separator (or end) and puts the text in text when
+// given; nullptr when the quote is still open at end.
+const char* readQuotedCell(const char* q, const char* end, std::string* text, qint64& breaks) {
+    if (text) text->clear();
+    breaks = 0;
+    for (const char* p = q + 1;;) {
+        const auto* close = static_cast<const char*>(std::memchr(p, '"', size_t(end - p)));
+        if (!close) return nullptr;
+        breaks += lineBreaks(p, close);
+        if (close + 1 < end && close[1] == '"') {
+            if (text) text->append(p, size_t(close + 1 - p));
+            p = close + 2;
+            continue;
+        }
+        if (text) text->append(p, size_t(close - p));
+        const char* s = close + 1;
+        while (s < end && !isTabOrBreak(*s)) ++s;
+        if (text) text->append(close + 1, size_t(s - close - 1));
+        return s;
+    }
+}
 
 // Sums a list handed in as pieces of whole lines (the last piece may end
 // without a line break). UTF-8 is checked on every piece; a sum that leaves the
@@ -229,19 +264,31 @@ class TsvSummer {
 public:
     TsvSummer(const QString& file, QStringList* warnings) : m_file(file), m_warnings(warnings) {}
 
-    void feed(const char* p, const char* end) {
+    // Sums [p, end) and returns where the bytes it keeps back begin: a quoted
+    // cell still open at end, to be handed in again with the bytes after it.
+    // With last no bytes follow that could close it (the end of the file, or
+    // the longest line reached): such a quote is named and read as plain text.
+    const char* feed(const char* p, const char* end, bool last) {
         const qsizetype n = end - p;
         if (const qsizetype bad = firstInvalidUtf8(reinterpret_cast<const Byte*>(p), n); bad >= 0) {
             throw QVException(
                 QStringLiteral("TSV file '%1' is not valid UTF-8 (byte %2)").arg(m_file, QString::number(m_offset + bad)));
         }
-        m_offset += n;
+        const char* rest = end;
         if (!m_haveHeader) {
-            if (p == end) return;
-            p = readHeader(p, end);
+            if (p == end) return end;
+            const char* rows = readHeader(p, end, last);
+            if (!rows) return p;
+            p = rows;
             m_haveHeader = true;
+            m_line += m_breaksInRow;
+            m_breaksInRow = 0;
+            m_extraFrom = m_warnings ? qsizetype(m_roles.size()) : kNever;
+            m_row = Row{0, m_extraFrom, false};
         }
-        if (m_lastColumn >= 0 && !m_overflow) sumRows(p, end);
+        if (m_lastColumn >= 0 && !m_overflow) rest = sumRows(p, end, last);
+        m_offset += rest - (end - n);
+        return rest;
     }
 
     TsvTotals finish() const {
@@ -252,22 +299,55 @@ public:
                 m_warnings->append(
                     QStringLiteral("TSV file '%1' has no \"Campagne\" or \"Folder\" column, counted as 0").arg(m_file));
             }
-            if (m_notWholeNumbers > kShownNotWholeNumbers) {
+            if (m_notWholeNumbers > kShown) {
                 m_warnings->append(QStringLiteral("TSV file '%1': %2 more cells are not whole numbers, counted as 0")
-                                       .arg(m_file, QString::number(m_notWholeNumbers - kShownNotWholeNumbers)));
+                                       .arg(m_file, QString::number(m_notWholeNumbers - kShown)));
+            }
+            if (m_longRows > kShown) {
+                m_warnings->append(QStringLiteral("TSV file '%1': %2 more rows have more cells than the header")
+                                       .arg(m_file, QString::number(m_longRows - kShown)));
             }
         }
         return m_totals;
     }
 
 private:
-    // The column roles; returns the start of the second line.
-    const char* readHeader(const char* p, const char* end) {
+    static constexpr qsizetype kNever = std::numeric_limits<qsizetype>::max();
+
+    // Where the reading of a row stands.
+    struct Row {
+        qsizetype column;
+        // Cells from this column on lie past the header.
+        qsizetype extraFrom;
+        // No cell of the rest of the row is summed.
+        bool skipping;
+    };
+
+    // The column roles; returns the start of the second line, or nullptr
+    // while a quoted cell is open at end.
+    const char* readHeader(const char* p, const char* end, bool last) {
+        m_roles.clear();
+        m_lastColumn = -1;
+        m_breaksInRow = 0;
         for (;;) {
-            const char* q = p;
-            while (q < end && !isTabOrBreak(*q)) ++q;
             const char* b = p;
-            const char* e = q;
+            const char* q = nullptr; // the separator after the cell
+            qint64 breaks = 0;
+            if (p < end && *p == '"') {
+                q = readQuotedCell(p, end, &m_cell, breaks);
+                if (!q && !last) return nullptr;
+                if (!q) openQuote(1 + m_breaksInRow);
+            }
+            const char* e;
+            if (q) {
+                m_breaksInRow += breaks;
+                b = m_cell.data();
+                e = b + m_cell.size();
+            } else {
+                q = p;
+                while (q < end && !isTabOrBreak(*q)) ++q;
+                e = q;
+            }
             trim(b, e);
             const std::string_view name(b, size_t(e - b));
             const Role role = name == "Campagne" ? Role::campagne : name == "Folder" ? Role::folder : Role::none;
@@ -280,13 +360,15 @@ private:
         }
     }
 
-    // One pass over the separators (TAB, LF, CR) of whole lines, 64 bytes at a
-    // time; cells are only looked at up to the last summed column.
-    void sumRows(const char* p, const char* end) {
+    // One pass over the separators (TAB, LF, CR), 64 bytes at a time; cells
+    // are only looked at up to the last summed column, and past the header.
+    // A cell that begins with a quote is read on its own. Returns end, or
+    // where a quoted cell kept back begins.
+    const char* sumRows(const char* p, const char* end, bool last) {
+        Row row = m_row;
         const char* cellStart = p;
         const char* crEnd = nullptr; // just past a CR that ended a line
-        qsizetype column = 0;
-        bool skipping = false;
+        const char* kept = nullptr;
         // False once a sum left the range.
         const auto separator = [&](const char* s) {
             const char c = *s;
@@ -294,36 +376,134 @@ private:
                 cellStart = s + 1;
                 return true;
             }
-            if (!skipping && !sumCell(cellStart, s, column, skipping)) return false;
-            if (c == '\t') {
-                ++column;
-            } else {
-                ++m_line;
-                column = 0;
-                skipping = false;
-                if (c == '\r') crEnd = s + 1;
-            }
+            if (!endCell(row, cellStart, s)) return false;
+            nextCell(row, c);
+            if (c == '\r') crEnd = s + 1;
             cellStart = s + 1;
             return true;
         };
-        const char* block = p;
-        for (; end - block >= 64; block += 64) {
-            for (std::uint64_t mask = separatorMask(block); mask; mask &= mask - 1) {
-                if (!separator(block + __builtin_ctzll(mask))) return;
+        // Reads the quoted cells from q on; where the scan goes on, or nullptr
+        // to stop (a sum out of range, or a cell kept back).
+        const auto quoted = [&](const char* q) -> const char* {
+            // Through the member: the row's state stays in registers on the usual path.
+            m_row = row;
+            const Next next = quotedCells(q, end, last, crEnd);
+            row = m_row;
+            crEnd = next.crEnd;
+            if (m_overflow) return nullptr;
+            if (next.keep) {
+                kept = next.at;
+                return nullptr;
             }
+            cellStart = next.at;
+            return next.at;
+        };
+        const auto stop = [&] {
+            m_row = row;
+            return kept && !m_overflow ? kept : end;
+        };
+        const char* block = p;
+        if (p < end && *p == '"' && !(block = quoted(p))) return stop();
+        while (end - block >= 64) {
+            const char* next = block + 64;
+            for (std::uint64_t mask = separatorMask(block); mask; mask &= mask - 1) {
+                const char* s = block + __builtin_ctzll(mask);
+                if (!separator(s)) return end;
+                if (s + 1 == end || s[1] != '"') continue;
+                const char* go = quoted(s + 1);
+                if (!go) return stop();
+                if (go != s + 1) {
+                    next = go;
+                    break;
+                }
+            }
+            block = next;
         }
-        for (; block < end; ++block) {
-            if (isTabOrBreak(*block) && !separator(block)) return;
+        for (const char* s = block; s < end; ++s) {
+            if (!isTabOrBreak(*s)) continue;
+            if (!separator(s)) return end;
+            if (s + 1 == end || s[1] != '"') continue;
+            const char* go = quoted(s + 1);
+            if (!go) return stop();
+            s = go - 1;
         }
         // The last line of the file may end without a line break.
-        if (cellStart < end && !skipping) sumCell(cellStart, end, column, skipping);
+        if (cellStart < end) endCell(row, cellStart, end);
+        m_row = row;
+        return end;
     }
 
-    bool sumCell(const char* b, const char* e, qsizetype column, bool& skipping) {
+    struct Next {
+        const char* at;
+        bool keep;
+        const char* crEnd;
+    };
+
+    // The quoted cells that follow one another from q on, each with the
+    // separator after it. Returns where the scan goes on: at a plain cell, or
+    // at a quote read as plain text; or, with keep, a quoted cell still open
+    // at end that is kept back.
+    [[gnu::noinline]] Next quotedCells(const char* q, const char* end, bool last, const char* crEnd) {
+        Row& row = m_row;
+        for (;;) {
+            const bool wanted = !row.skipping || row.column >= row.extraFrom;
+            qint64 breaks = 0;
+            const char* s = readQuotedCell(q, end, wanted ? &m_cell : nullptr, breaks);
+            if (!s) {
+                if (!last) return {q, true, crEnd};
+                openQuote(m_line + m_breaksInRow);
+                return {q, false, crEnd};
+            }
+            m_breaksInRow += breaks;
+            if (wanted && !endCell(row, m_cell.data(), m_cell.data() + m_cell.size())) return {end, false, crEnd};
+            if (s == end) return {end, false, crEnd};
+            nextCell(row, *s);
+            q = s + 1;
+            if (*s == '\r') {
+                crEnd = q;
+                if (q < end && *q == '\n') ++q;
+            }
+            if (q == end || *q != '"') return {q, false, crEnd};
+        }
+    }
+
+    // A quote that opens a cell and is not closed: the cell and the rows after
+    // it are read as plain text, so they still count.
+    void openQuote(qint64 line) {
+        if (!m_warnings) return;
+        m_warnings->append(QStringLiteral("TSV file '%1', line %2: a quote opens a cell and is not closed, read as "
+                                          "plain text")
+                               .arg(m_file, QString::number(line)));
+    }
+
+    // The cell [b, e) of the row; false once a sum left the range.
+    bool endCell(Row& row, const char* b, const char* e) {
+        if (!row.skipping && !sumCell(b, e, row)) return false;
+        if (row.column >= row.extraFrom && pastTheHeader(b, e)) row.extraFrom = kNever;
+        return true;
+    }
+
+    // Steps over the separator c.
+    void nextCell(Row& row, char c) {
+        if (c == '\t') {
+            ++row.column;
+            return;
+        }
+        ++m_line;
+        if (m_breaksInRow) {
+            m_line += m_breaksInRow;
+            m_breaksInRow = 0;
+        }
+        row = Row{0, m_extraFrom, false};
+    }
+
+    bool sumCell(const char* b, const char* e, Row& row) {
+        const qsizetype column = row.column;
         if (column == 0) {
             trim(b, e);
             if (b == e || *b == '@') {
-                skipping = true;
+                row.skipping = true;
+                row.extraFrom = kNever;
                 return true;
             }
         }
@@ -337,14 +517,26 @@ private:
                 return false;
             }
         }
-        if (column == m_lastColumn) skipping = true;
+        if (column == m_lastColumn) row.skipping = true;
+        return true;
+    }
+
+    // A row whose numbers may sit in the wrong columns: a cell past the
+    // header that holds something. True when the row is named (once a row).
+    [[gnu::noinline]] bool pastTheHeader(const char* b, const char* e) {
+        trim(b, e);
+        if (b == e) return false;
+        if (++m_longRows <= kShown) {
+            m_warnings->append(QStringLiteral("TSV file '%1', line %2 has more cells than the header")
+                                   .arg(m_file, QString::number(m_line)));
+        }
         return true;
     }
 
     // "1.250", "1 250", "1250.0", a number past 64 bits: a person reads a
     // quantity the sum counts as 0, so it is named.
     void notAWholeNumber(Role role, const char* b, const char* e) {
-        if (++m_notWholeNumbers > kShownNotWholeNumbers) return;
+        if (++m_notWholeNumbers > kShown) return;
         // One arg() call: a "%1" in the file name or the cell stays as it is.
         m_warnings->append(
             QStringLiteral("TSV file '%1', line %2, column \"%3\": \"%4\" is not a whole number, counted as 0")
@@ -358,16 +550,25 @@ private:
                std::to_string(m_line);
     }
 
-    static constexpr qint64 kShownNotWholeNumbers = 5;
+    // Warnings of one kind named one by one; then how many more.
+    static constexpr qint64 kShown = 5;
 
     const QString& m_file;
     QStringList* m_warnings;
     qint64 m_notWholeNumbers = 0;
+    qint64 m_longRows = 0;
     qint64 m_offset = 0; // of the next piece in the file
     bool m_haveHeader = false;
     std::vector<Role> m_roles;
     qsizetype m_lastColumn = -1;
-    qint64 m_line = 2; // of the row being read
+    // Cells from this column on lie past the header (never when not warning).
+    qsizetype m_extraFrom = kNever;
+    Row m_row{0, kNever, false};
+    qint64 m_line = 2; // where the row being read begins
+    // Line breaks inside the quoted cells of that row.
+    qint64 m_breaksInRow = 0;
+    // A quoted cell's text.
+    std::string m_cell;
     TsvTotals m_totals;
     std::optional<std::string> m_overflow;
 };
@@ -406,7 +607,7 @@ QVException lineTooLong(const QString& file, qsizetype max, qint64 at) {
 
 TsvTotals parseTsvBytes(QByteArrayView data, const QString& file, QStringList* warnings) {
     TsvSummer summer(file, warnings);
-    summer.feed(data.data(), data.data() + data.size());
+    summer.feed(data.data(), data.data() + data.size(), true);
     return summer.finish();
 }
 
@@ -446,14 +647,17 @@ TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warn
                 throw lineTooLong(file, maxLine, lineStart + at);
             }
         }
-        summer.feed(buffer.data(), buffer.data() + cut);
-        std::memmove(buffer.data(), buffer.data() + cut, size_t(have - cut));
-        have -= cut;
-        lineStart += cut;
-        // What is left is one unfinished line (and perhaps the CR that ends it).
+        char* const data = buffer.data();
+        qsizetype kept = summer.feed(data, data + cut, false) - data;
+        // A quoted cell may not grow past the longest line either: its quote is taken as text.
+        if (kept < cut && have - kept > maxLine) kept = summer.feed(data + kept, data + cut, true) - data;
+        std::memmove(data, data + kept, size_t(have - kept));
+        have -= kept;
+        lineStart += kept;
+        // What is left is a quoted cell still open, or one unfinished line (and perhaps the CR that ends it).
         if (have - (have > 0 && buffer[size_t(have - 1)] == '\r') > maxLine) throw lineTooLong(file, maxLine, lineStart);
     }
-    summer.feed(buffer.data(), buffer.data() + have);
+    summer.feed(buffer.data(), buffer.data() + have, true);
     return summer.finish();
 }
 

@@ -9,6 +9,8 @@
 #include <QPageSize>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 const QString kPopplerHint = QStringLiteral("Use 'brew install poppler' to install Poppler PDF utilities.");
@@ -76,6 +78,39 @@ TEST(PdfInfoService, RealToolFailureGivesZeroPagesWithReason) {
     EXPECT_TRUE(info.pageSize.isEmpty());
     ASSERT_TRUE(info.failure.has_value());
     EXPECT_TRUE(info.failure->startsWith(QStringLiteral("pdfinfo failed with exit code "))) << info.failure->toStdString();
+}
+
+// A tool that exits 0 but names no page count has not read the file: 0 pages
+// would pass for a count.
+TEST(PdfInfoService, AnAnswerWithoutAPageCountIsAFailure) {
+    const struct {
+        const char* what;
+        QString output;
+        std::optional<qint64> pages; // unset: a failure
+    } cases[] = {
+        {"no output", QString(), std::nullopt},
+        {"no Pages line", QStringLiteral("Title: Pages\nPage    1 size: 1 x 1 pts\n"), std::nullopt},
+        {"a negative count", QStringLiteral("Pages:          -7\n"), std::nullopt},
+        {"not a number", QStringLiteral("Pages: many\n"), std::nullopt},
+        {"a count cut short", QStringLiteral("Pages:"), std::nullopt},
+        {"no pages", QStringLiteral("Pages:          0\n"), 0},
+        {"the last Pages line counts", QStringLiteral("Pages: x\nPages: 3"), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeTools tools;
+        tools.addPrinting(QStringLiteral("pdfinfo"), c.output);
+        const QString pdf = QDir(tools.folder()).filePath(QStringLiteral("a.pdf"));
+        writeText(pdf, QStringLiteral("%PDF"));
+        const PdfInfo info = PdfInfoService(tools.lookup()).getInfo(pdf);
+        if (c.pages) {
+            EXPECT_FALSE(info.failure.has_value()) << info.failure->toStdString();
+            EXPECT_EQ(info.pageCount, *c.pages);
+            continue;
+        }
+        EXPECT_EQ(info.pageCount, 0);
+        EXPECT_EQ(info.failure, QStringLiteral("pdfinfo gave no valid page count on ") + pdf);
+    }
 }
 
 TEST(PdfInfoService, MissingFileGivesZeroPagesWithoutRunningTheTool) {

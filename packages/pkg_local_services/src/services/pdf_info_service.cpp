@@ -45,5 +45,8 @@ PdfInfo PdfInfoService::getInfo(const QString& file, const PdfInfoLimits& limits
         if (!detail.isEmpty()) reason += QStringLiteral(": ") + detail;
         return PdfInfo::failed(reason);
     }
-    return reader.finish();
+    PdfInfo info = reader.finish();
+    // An answer without a page count is no count of 0 pages.
+    if (!reader.hasPageCount()) return PdfInfo::failed(QStringLiteral("pdfinfo gave no valid page count on %1").arg(file));
+    return info;
 }

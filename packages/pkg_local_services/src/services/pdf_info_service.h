@@ -23,8 +23,9 @@ public:
 
     // The page information of file (relative paths from the working folder),
     // read from the tool's output as it arrives. A missing file, a failing
-    // tool run, one past its time limit or one stopped gives the zero record
-    // with `failure` set. Runs the presence check first when it has not
+    // tool run, one past its time limit or one stopped, and an answer without
+    // a page count (none, not a number, below 0) give the zero record with
+    // `failure` set. Runs the presence check first when it has not
     // answered yet (which may throw its hint); throws ProcessException when
     // the tool cannot be started.
     PdfInfo getInfo(const QString& file, const PdfInfoLimits& limits = {});

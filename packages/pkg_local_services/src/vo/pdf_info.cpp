@@ -176,6 +176,7 @@ void PdfInfoReader::readLine(QStringView line) {
         bool ok = false;
         const qint64 count = afterLastBlank(line).toLongLong(&ok, 10);
         m_pagesSeen = true;
+        m_countRead = ok;
         m_pageCount = ok ? count : 0;
         m_lastDescribed = 0;
         m_info = PdfInfo();

@@ -47,6 +47,9 @@ public:
     void feed(QStringView text);
     // The record; the reader is spent.
     PdfInfo finish();
+    // After finish: whether the output held a page count, a whole number not
+    // below 0 (the record's 0 pages are then the file's, not a stand-in).
+    bool hasPageCount() const { return m_countRead && m_pageCount >= 0; }
 
 private:
     void settleRun();
@@ -62,6 +65,7 @@ private:
     QString m_line;
 
     bool m_pagesSeen = false;
+    bool m_countRead = false;
     qint64 m_pageCount = 0;
     qint64 m_lastDescribed = 0;
     PdfInfo m_info;
