@@ -3,6 +3,8 @@
 #include "pkg_core/src/exceptions/qv_exception.h"
 #include "pkg_core_ui/src/preferences/qv_preferences.h"
 
+#include <exception>
+
 const QString QVDarkModeModel::kPreferenceKey = QStringLiteral("theme.mode");
 
 QString themeModeName(ThemeMode mode) {
@@ -24,8 +26,15 @@ ThemeMode themeModeByName(const QString& name) {
 
 void QVDarkModeModel::toggleMode() {
     m_mode = m_mode == ThemeMode::light ? ThemeMode::dark : ThemeMode::light;
-    QVPreferences::set(kPreferenceKey, themeModeName(m_mode));
+    // The window follows the choice even when it cannot be remembered.
+    std::exception_ptr notStored;
+    try {
+        QVPreferences::set(kPreferenceKey, themeModeName(m_mode));
+    } catch (...) {
+        notStored = std::current_exception();
+    }
     notifyListeners();
+    if (notStored) std::rethrow_exception(notStored);
 }
 
 void QVDarkModeModel::load() {

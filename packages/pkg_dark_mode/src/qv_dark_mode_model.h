@@ -18,6 +18,7 @@ public:
     ThemeMode mode() const { return m_mode; }
 
     // Light becomes dark, anything else light; stores the new name and notifies.
+    // A name that cannot be stored is thrown after the listeners were told.
     void toggleMode();
     // Reads "theme.mode"; when it names another mode than the current one,
     // toggles once. Nothing stored: nothing happens. A text that names no

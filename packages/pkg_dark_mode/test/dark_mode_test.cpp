@@ -5,8 +5,10 @@
 #include "pkg_icons/src/widgets/qv_icon.h"
 #include "pkg_state_management/src/qv_microtask.h"
 #include "pkg_state_management/src/qv_provider.h"
+#include "pkg_state_management/test/captured_errors.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +25,17 @@ protected:
     }
     static std::optional<QString> stored() { return QVPreferences::getString(QStringLiteral("theme.mode")); }
     static void store(const QString& value) { QVPreferences::set(QStringLiteral("theme.mode"), value); }
+
+    // The switch over the fixture's model, shown in window.
+    QVDarkModeToggleButton* showButton(QWidget& window) {
+        auto shared = std::shared_ptr<QVDarkModeModel>(&model, [](QVDarkModeModel*) {});
+        auto* provider =
+            new QVProvider<QVDarkModeModel>([shared](QWidget*) { return shared; }, false, nullptr, {}, &window);
+        auto* button = new QVDarkModeToggleButton;
+        provider->setChild(button);
+        window.show();
+        return button;
+    }
 
     QTemporaryDir dir;
     QVDarkModeModel model;
@@ -78,12 +91,8 @@ TEST_F(DarkModeTest, TwoTogglesComeBackAndLeaveTheNameStored) {
 }
 
 TEST_F(DarkModeTest, ButtonShowsTheModeATapSwitchesTo) {
-    auto shared = std::shared_ptr<QVDarkModeModel>(&model, [](QVDarkModeModel*) {});
     QWidget window;
-    auto* provider = new QVProvider<QVDarkModeModel>([shared](QWidget*) { return shared; }, false, nullptr, {}, &window);
-    auto* button = new QVDarkModeToggleButton;
-    provider->setChild(button);
-    window.show();
+    QVDarkModeToggleButton* button = showButton(window);
     const auto icon = [&] { return button->findChild<QVIcon*>()->icon(); };
     EXPECT_EQ(icon(), QVIcons::darkMode);
     EXPECT_EQ(button->sizeHint(), QSize(24 + 12, 24));
@@ -95,4 +104,29 @@ TEST_F(DarkModeTest, ButtonShowsTheModeATapSwitchesTo) {
     EXPECT_EQ(icon(), QVIcons::lightMode);
     EXPECT_EQ(button->findChildren<QVIcon*>().size(), 1);
     EXPECT_EQ(stored(), QStringLiteral("dark"));
+}
+
+// A file where the store's folder should be: no write can succeed, whoever runs.
+TEST_F(DarkModeTest, AChoiceThatCannotBeStoredStillShowsAndIsReportedOnce) {
+    QFile blocker(dir.filePath(QStringLiteral("home")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocker.fileName());
+
+    QWidget window;
+    QVDarkModeToggleButton* button = showButton(window);
+    const auto icon = [&] { return button->findChild<QVIcon*>()->icon(); };
+
+    CapturedErrors errors;
+    for (const auto& [mode, shown] : {std::pair{ThemeMode::dark, QVIcons::lightMode}, {ThemeMode::light, QVIcons::darkMode}}) {
+        errors.texts.clear();
+        QTest::mouseClick(button->findChild<QAbstractButton*>(), Qt::LeftButton);
+        drainMicrotasks();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(model.mode(), mode);
+        EXPECT_EQ(icon(), shown);
+        EXPECT_EQ(errors.texts, QStringList{QStringLiteral("Cannot store the preference theme.mode")});
+    }
+    EXPECT_EQ(notes, 2);
+    EXPECT_EQ(stored(), std::nullopt);
 }

@@ -1,7 +1,8 @@
 // The runner page inside the whole shared-object tree: the bus's busy, ready
 // and progress events drive the busy flag, the progress box and the ready
 // snack bar; a job's start is refused while the form is invalid; a long log
-// ends at its end and scrolls by prompt, wheel and drag.
+// ends at its end and scrolls by prompt, wheel and drag; the footer keeps its
+// build line whatever version the registry names.
 
 #include "pkg_simple_runner/src/events/busy_event.h"
 #include "pkg_simple_runner/src/events/ready_event.h"
@@ -10,7 +11,13 @@
 #include "pkg_locale/src/qv_locale_model.h"
 #include "pkg_simple_runner/src/events/worker_message.h"
 #include "pkg_simple_runner/src/extensions/send_port_extension.h"
+#include "pkg_widgets/src/common/qv_about.h"
+#include "pkg_widgets/src/common/qv_build_version_text.h"
+#include "pkg_widgets/src/common/qv_kravix_version.h"
 #include "pkg_widgets/src/common/qv_log_viewer.h"
+#include "pkg_widgets/src/common/qv_text.h"
+#include "pkg_widgets/src/third_party/blinking_text/blink_text.h"
+#include "pkg_widgets/test/fake_registry.h"
 #include "shell_fixture.h"
 #include "spin.h"
 
@@ -138,4 +145,77 @@ TEST(RunnerPage, ALongLogEndsAtItsEndScrollsToTopAndDrags) {
     QTest::mouseRelease(window, Qt::LeftButton, {}, from - QPoint(0, 150));
     settle();
     EXPECT_GT(bar->value(), 100);
+}
+
+// A registry naming a newer version: the link shows beside the build line and
+// is cut short to the room the footer has; a version text past 64 characters
+// is no release at all. The build line stays whole either way.
+TEST(RunnerPage, FooterKeepsTheBuildLineWhateverVersionTheRegistryNames) {
+    qunsetenv("http_proxy");
+    const struct {
+        const char* name;
+        QString version;
+        bool link;
+    } cases[] = {
+        {"100,000 characters", QStringLiteral("9.0.0-") + QString(99994, u'a'), false},
+        {"65 characters", QStringLiteral("9.0.0-") + QString(59, u'a'), false},
+        {"64 characters", QStringLiteral("9.0.0-") + QString(58, u'a'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeRegistry registry;
+        registry.on(QStringLiteral("GET /api/packages/p"),
+                    {200, QStringLiteral(R"({"latest":{"pubspec":{"name":"p","version":"%1","description":"P"}}})")
+                              .arg(c.version)
+                              .toUtf8()});
+        registry.on(QStringLiteral("GET /api/installers/p/versions/%1/x.dmg").arg(c.version), {200, "{}"});
+        ManualTimers checkTimers;
+        struct Restore {
+            ~Restore() { QVKravixVersion::setEnvironment({}); }
+        } restore;
+        QVKravixVersion::setEnvironment({checkTimers.factory(), [&](const QVBuildVersion& record) {
+                                             QVReleaseCheck::Settings s;
+                                             s.base = registry.base();
+                                             s.buildVersion = record;
+                                             s.buildVersion.name = QStringLiteral("p");
+                                             s.host = QStringLiteral("mac");
+                                             s.operatingSystem = QStringLiteral("macos");
+                                             s.installerFile = [](const QVPubspec&) { return QStringLiteral("x.dmg"); };
+                                             return s;
+                                         }});
+        QVBuildVersion build;
+        build.buildText = QStringLiteral("Build 2026-03-26 - 11:13:04");
+        build.revisionText = QStringLiteral("Revision 42618");
+        build.versionText = QStringLiteral("Version 0.0.1");
+        Shell shell({.buildVersion = build});
+        shell.root->resize(900, 720);
+        settle();
+        checkTimers.advance(QVKravixVersion::kDelay);
+        EXPECT_TRUE(spinUntil([&] { return !registry.received.isEmpty(); }));
+        EXPECT_TRUE(spinUntil([&] { return !shell.root->findChild<QVReleaseCheck*>(); })); // the check has ended
+        settle();
+
+        auto* right = shell.root->findChild<QVBuildVersionText*>();
+        ASSERT_NE(right, nullptr);
+        QWidget* body = right->parentWidget();
+        QWidget* left = shell.root->findChild<QVAbout*>()->parentWidget();
+        const auto inBody = [&](const QWidget* w) { return QRect(w->mapTo(body, QPoint()), w->size()); };
+        auto* line = right->findChild<QVText*>(QStringLiteral("buildVersion"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisibleTo(shell.root.get()));
+        EXPECT_EQ(line->width(), line->sizeHint().width());
+        EXPECT_GT(inBody(line).left(), inBody(left).right());
+        EXPECT_LE(inBody(line).right(), body->width() - 20);
+
+        auto* link = right->findChild<BlinkText*>();
+        EXPECT_EQ(link != nullptr, c.link);
+        if (!link) continue;
+        EXPECT_TRUE(link->isVisibleTo(shell.root.get()));
+        EXPECT_GT(inBody(link).left(), inBody(line).right());
+        EXPECT_LE(inBody(link).right(), body->width() - 20);
+        // Too long for the room at this width: cut short with an ellipsis.
+        EXPECT_LT(link->width(), link->sizeHint().width());
+        EXPECT_TRUE(link->shownText().startsWith(QStringLiteral("Download 9.0.0-aaa")));
+        EXPECT_TRUE(link->shownText().endsWith(u'\u2026'));
+    }
 }

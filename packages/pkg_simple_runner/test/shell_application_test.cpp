@@ -3,6 +3,9 @@
 // from the running window to a loopback mail server.
 
 #include "pkg_dark_mode/src/qv_dark_mode_model.h"
+#include "pkg_dark_mode/src/qv_dark_mode_toggle_button.h"
+#include "pkg_icons/src/widgets/qv_icon.h"
+#include "pkg_locale/src/qv_locale_picker.h"
 #include "pkg_local_services/src/services/tool_lookup.h"
 #include "pkg_locale/src/qv_locale_model.h"
 #include "pkg_simple_runner/src/application/mail/mail_message.h"
@@ -13,8 +16,10 @@
 #include "pkg_simple_runner/src/widgets/feedback_button.h"
 #include "pkg_simple_runner/src/widgets/feedback_overlay.h"
 #include "pkg_simple_runner/src/widgets/snack_bar_messenger.h"
+#include "pkg_core_ui/src/preferences/qv_preferences.h"
 #include "pkg_core_ui/src/utils/qv_directory_picker.h"
 #include "pkg_state_management/src/uncaught_error.h"
+#include "pkg_state_management/test/captured_errors.h"
 #include "pkg_widgets/src/animations/qv_tetris_animation.h"
 #include "pkg_widgets/src/buttons/qv_icon_button.h"
 #include "mail_test_values.h"
@@ -23,13 +28,16 @@
 #include "smtp_peer.h"
 #include "spin.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFutureWatcherBase>
 #include <QJsonArray>
 #include <QMovie>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -161,6 +169,67 @@ TEST(ShellApplication, LanguageAndDarkModeSwitchWhileAJobRuns) {
     EXPECT_EQ(bar->text(), QStringLiteral("Klaar..."));
     EXPECT_EQ(shell.startButton(), start.data());
     darkMode->toggleMode();
+    settle();
+}
+
+// The user's preference store behind a file where its folder should be: no
+// write succeeds, whoever runs the test. The store in use comes back after.
+struct UnwritablePreferences {
+    UnwritablePreferences() {
+        QFile blocker(dir.filePath(QStringLiteral("home")));
+        EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocker.fileName());
+    }
+    ~UnwritablePreferences() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, previous); }
+
+    // <folder>/<organisation>/<application>.conf
+    const QString previous = QDir::cleanPath(
+        QFileInfo(QSettings(QSettings::NativeFormat, QSettings::UserScope, QVPreferences::organisationName,
+                            QVPreferences::applicationName)
+                      .fileName())
+            .absolutePath() +
+        QStringLiteral("/.."));
+    QTemporaryDir dir;
+};
+
+// A mode that cannot be remembered is still the window's: the page and the
+// toggle agree after a press and after a language switch, and each failed
+// write reaches the error hook once.
+TEST(ShellApplication, DarkModeThatCannotBeStoredStillShowsOnPageAndToggle) {
+    Shell shell;
+    ASSERT_NE(shell.view, nullptr);
+    const auto darkMode = shell.read<QVDarkModeModel>();
+    const auto locale = shell.read<QVLocaleModel>();
+    locale->setLocale(QStringLiteral("en_US"));
+    if (darkMode->mode() == ThemeMode::dark) darkMode->toggleMode();
+    settle();
+    auto* toggle = shell.root->findChild<QVDarkModeToggleButton*>();
+    ASSERT_NE(toggle, nullptr);
+    const auto toggleIcon = [&] { return toggle->findChild<QVIcon*>()->icon(); };
+
+    UnwritablePreferences unwritable;
+    CapturedErrors errors;
+    clickAtCentre(toggle->findChild<QAbstractButton*>());
+    settle();
+    EXPECT_TRUE(isDark(shell.root.get()));
+    EXPECT_EQ(toggleIcon(), QVIcons::lightMode);
+    EXPECT_EQ(errors.texts, QStringList{QStringLiteral("Cannot store the preference theme.mode")});
+
+    errors.texts.clear();
+    QTest::keyClick(shell.root->findChild<QVLocalePicker*>()->findChild<QComboBox*>(), Qt::Key_Up); // to Dutch
+    settle();
+    EXPECT_EQ(shownText(shell.startButton()), QStringLiteral("Start verwerking"));
+    EXPECT_TRUE(isDark(shell.root.get()));
+    EXPECT_EQ(toggleIcon(), QVIcons::lightMode);
+    EXPECT_EQ(errors.texts, QStringList{QStringLiteral("Cannot store the preference userlocale")});
+
+    errors.texts.clear();
+    clickAtCentre(toggle->findChild<QAbstractButton*>());
+    settle();
+    EXPECT_FALSE(isDark(shell.root.get()));
+    EXPECT_EQ(toggleIcon(), QVIcons::darkMode);
+    EXPECT_EQ(errors.texts, QStringList{QStringLiteral("Cannot store the preference theme.mode")});
+    locale->setLocale(QStringLiteral("en_US"));
     settle();
 }
 

@@ -132,6 +132,8 @@ TEST_F(ReleaseCheckTest, PackageAnswers) {
         {"no JSON", {200, "Welcome!"}, false},
         {"latest not an object", {200, R"({"latest":"9.0.0"})"}, false},
         {"no semantic version", {200, packageAnswer("nine")}, false},
+        {"version of 100,000 characters", {200, packageAnswer("9.0.0-" + QString(99994, u'a'))}, false},
+        {"version of 65 characters", {200, packageAnswer("9.0.0-" + QString(59, u'a'))}, false},
         {"nested 300,000 deep", {200, nestedVersionAnswer(300000)}, false},
         {"nested 65 deep", {200, nestedVersionAnswer(65)}, false},
         {"nested 64 deep", {200, R"({"latest":{"pubspec":{"version":"0.0.1"}},"x":)" + QByteArray(63, '[') + QByteArray(63, ']') + "}"}, true},
@@ -149,6 +151,15 @@ TEST_F(ReleaseCheckTest, PackageAnswers) {
         // No installer query for any of them.
         EXPECT_EQ(registry.received, c.usageRecord ? QStringList({kPackageQuery, record()}) : QStringList({kPackageQuery}));
     }
+}
+
+TEST_F(ReleaseCheckTest, VersionOfSixtyFourCharactersIsOffered) {
+    const QString version = QStringLiteral("9.0.0-") + QString(58, u'a');
+    registry.on(kPackageQuery, {200, packageAnswer(version)});
+    registry.on("GET /api/installers/mirvo_pelk_counter/versions/" + version + "/x.dmg", {200, "{}"});
+    auto s = settings();
+    s.installerFile = [](const QVPubspec&) { return QStringLiteral("x.dmg"); };
+    EXPECT_EQ(run(s), "Download " + version);
 }
 
 TEST_F(ReleaseCheckTest, PreReleaseOfTheRunningVersionIsNotNewer) {

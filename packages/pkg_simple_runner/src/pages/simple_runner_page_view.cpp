@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QWidget* hBox(std::initializer_list<QWidget*> widgets, int spacing, QMargins margins = {}) {
@@ -134,6 +136,13 @@ void SimpleRunnerPageView::placeOverlays() {
     for (QWidget* footer : {m_footerLeft.data(), m_footerRight.data()}) {
         if (!footer) continue;
         footer->adjustSize();
+        if (footer == m_footerRight) {
+            // The build line keeps its width; a download link longer than
+            // the room beside the left footer is cut short.
+            const int room = size.width() - 20 - (m_footerLeft ? 20 + m_footerLeft->width() + 20 : 20);
+            footer->resize(std::max(footer->minimumSizeHint().width(), std::min(footer->width(), room)),
+                           footer->height());
+        }
         const int x = footer == m_footerLeft ? 20 : size.width() - 20 - footer->width();
         footer->move(x, size.height() - 10 - footer->height());
         footer->raise();

@@ -141,11 +141,15 @@ std::optional<QVReleaseCheck::NewRelease> QVReleaseCheck::readPackageAnswer(cons
     const Version running = Version::parse(runningText);
     const Json* pubspec = child(child(&answer, "latest"), "pubspec");
     const Json* versionValue = child(pubspec, "version");
-    const Version latest = versionValue ? Version::parse(plainText(versionValue)) : running;
+    const QString versionText = plainText(versionValue);
+    // Shown in the footer: a longer one is no version we would offer.
+    if (versionText.size() > kMaxVersionLength)
+        throw std::runtime_error("Version text longer than " + std::to_string(kMaxVersionLength) + " characters");
+    const Version latest = versionValue ? Version::parse(versionText) : running;
     if (!(running < latest)) return std::nullopt;
 
     const QString manifest = QStringLiteral("name: ") + plainText(child(pubspec, "name")) + u'\n' +
-                             QStringLiteral("version: ") + plainText(versionValue) + u'\n' +
+                             QStringLiteral("version: ") + versionText + u'\n' +
                              QStringLiteral("description: ") + plainText(child(pubspec, "description")) + u'\n';
     return NewRelease{latest.toString(), settings.installerFile(QVPubspec::fromString(manifest))};
 }

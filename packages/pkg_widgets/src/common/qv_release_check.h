@@ -8,7 +8,8 @@
 // Every failure ends the check silently: its text goes to the FINE level of
 // the logger "QVKravixVersion". Path segments are percent-encoded, so no
 // name can change which resource a request addresses. Answers are read off
-// the interface thread, at most 1 MiB and JSON nested at most 64 levels.
+// the interface thread, at most 1 MiB and JSON nested at most 64 levels; a
+// version text longer than kMaxVersionLength is a failure too.
 
 #include "pkg_core/src/vo/qv_build_version.h"
 
@@ -41,6 +42,7 @@ public:
     // Settings of the running program: kKravixHostedUrl, PlatformUtil::username,
     // the host name, the system's name and the installer of this platform.
     static Settings defaultSettings(const QVBuildVersion& buildVersion);
+    static constexpr qsizetype kMaxVersionLength = 64;
     static QString runningOperatingSystem();
 
     // One path segment in percent-encoded form ("." and ".." included).

@@ -21,7 +21,7 @@ BlinkText::BlinkText(Options options, QWidget* parent)
     connect(m_controller, &QVariantAnimation::finished, this, &BlinkText::onFinished);
     m_controller->setDirection(QAbstractAnimation::Forward);
     m_controller->start();
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
 BlinkText::~BlinkText() { m_stop.reset(); }
@@ -54,9 +54,18 @@ QFont BlinkText::effectiveFont() const {
 
 QSize BlinkText::sizeHint() const { return QFontMetrics(effectiveFont()).size(Qt::TextSingleLine, m_options.text); }
 
+QSize BlinkText::minimumSizeHint() const {
+    const QFontMetrics metrics(effectiveFont());
+    return {metrics.horizontalAdvance(QStringLiteral("\u2026")), sizeHint().height()};
+}
+
+QString BlinkText::shownText() const {
+    return QFontMetrics(effectiveFont()).elidedText(m_options.text, Qt::ElideRight, width());
+}
+
 void BlinkText::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setFont(effectiveFont());
     p.setPen(currentColor());
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_options.text);
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }

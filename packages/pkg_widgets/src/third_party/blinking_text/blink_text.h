@@ -3,6 +3,7 @@
 // duration and back in another, over and over; with times above 0 it stops
 // after that many swings to the end colour (once the swing back is done).
 // Bold when the platform asks for bold text (BlinkText::setPlatformBoldText).
+// Given less width than its text takes, it ends in an ellipsis.
 
 #include "pkg_state_management/src/one_shot_timer.h"
 #include "pkg_widgets/src/common/qv_text_style.h"
@@ -42,7 +43,11 @@ public:
     static void setPlatformBoldText(bool bold);
     static bool platformBoldText();
 
+    // The text as drawn at the current width.
+    QString shownText() const;
+
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
