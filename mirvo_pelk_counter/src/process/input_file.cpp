@@ -1,5 +1,7 @@
 #include "mirvo_pelk_counter/src/process/input_file.h"
 
+#include "pkg_core/src/utils/system_error.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -7,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 QList<InputFile> inputFiles(const QStringList& files) {
@@ -53,15 +54,13 @@ int openBelow(int at, const QByteArray& below, int flags) {
 
 namespace {
 
-QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 // Gone since it was found: removed, renamed, a folder on its way replaced, a
 // broken link or a loop of links.
 bool isGone(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
 
 FileGoneException gone(const InputFile& file, int error, bool link) {
     const QString reason = link ? QStringLiteral("broken link (%1)") : QStringLiteral("gone (%1)");
-    return FileGoneException(errorText(error), file.shown, reason.arg(errorText(error)));
+    return FileGoneException(systemErrorText(error), file.shown, reason.arg(systemErrorText(error)));
 }
 
 } // namespace
@@ -74,7 +73,7 @@ int openInputFile(const InputFile& file) {
         if (start.fd < 0) {
             const int error = errno;
             if (isGone(error)) throw gone(file, error, false);
-            throw FileSystemException(errorText(error), file.shown);
+            throw FileSystemException(systemErrorText(error), file.shown);
         }
     }
     const bool walk = start.fd >= 0;
@@ -94,15 +93,15 @@ int openInputFile(const InputFile& file) {
     };
     if (opened.fd < 0) {
         const int error = errno;
-        if (!isGone(error)) throw FileSystemException(errorText(error), file.shown);
+        if (!isGone(error)) throw FileSystemException(systemErrorText(error), file.shown);
         throw gone(file, error, isLink());
     }
     struct stat st {};
-    if (::fstat(opened.fd, &st) != 0) throw FileSystemException(errorText(errno), file.shown);
+    if (::fstat(opened.fd, &st) != 0) throw FileSystemException(systemErrorText(errno), file.shown);
     if (!S_ISREG(st.st_mode)) throw NotARegularFileException(notARegularFile(st.st_mode, isLink()), file.shown);
     const int now = ::fcntl(opened.fd, F_GETFL);
     if (now < 0 || ::fcntl(opened.fd, F_SETFL, now & ~O_NONBLOCK) != 0) {
-        throw FileSystemException(errorText(errno), file.shown);
+        throw FileSystemException(systemErrorText(errno), file.shown);
     }
     return std::exchange(opened.fd, -1);
 }

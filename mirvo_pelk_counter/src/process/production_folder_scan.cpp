@@ -6,6 +6,7 @@
 #include "pkg_core/src/exceptions/file_system_exception.h"
 #include "pkg_core/src/extensions/file_extension.h"
 #include "pkg_core/src/extensions/string_extension.h"
+#include "pkg_core/src/utils/system_error.h"
 
 #include <QByteArrayView>
 #include <QDir>
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -67,8 +67,6 @@ Kind kindOf(const QString& relative) {
     return Kind::none;
 }
 
-QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 // What a PDF's name says about its print order: kind, format, copies and
 // sides. Names that say different things of one file are different orders.
 QString printOrderOf(Kind kind, const QString& relative) {
@@ -110,7 +108,7 @@ public:
         // The folder picked is followed when it is a link; links inside it are not.
         m_rootFd.fd = ::open(m_rootBytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (m_rootFd.fd < 0) {
-            throw FileSystemException(QStringLiteral("Cannot read the production folder: ") + errorText(errno), m_root);
+            throw FileSystemException(QStringLiteral("Cannot read the production folder: ") + systemErrorText(errno), m_root);
         }
         std::vector<QByteArray> folders{QByteArray()};
         while (!folders.empty()) {
@@ -147,10 +145,10 @@ private:
             const int error = errno;
             if (fd >= 0) ::close(fd);
             if (relative.isEmpty()) {
-                throw FileSystemException(QStringLiteral("Cannot read the production folder: ") + errorText(error),
+                throw FileSystemException(QStringLiteral("Cannot read the production folder: ") + systemErrorText(error),
                                           m_root);
             }
-            warn(relative, QStringLiteral("folder not readable (%1)").arg(errorText(error)));
+            warn(relative, QStringLiteral("folder not readable (%1)").arg(systemErrorText(error)));
             return true;
         }
         const int dirFd = ::dirfd(dir);
@@ -162,7 +160,7 @@ private:
             errno = 0;
             const dirent* entry = ::readdir(dir);
             if (!entry) {
-                if (errno != 0) warn(relative, QStringLiteral("folder not read to the end (%1)").arg(errorText(errno)));
+                if (errno != 0) warn(relative, QStringLiteral("folder not read to the end (%1)").arg(systemErrorText(errno)));
                 break;
             }
             const char* name = entry->d_name;
@@ -181,7 +179,7 @@ private:
         struct stat own {};
         if (type == DT_UNKNOWN) {
             if (::fstatat(dirFd, name, &own, AT_SYMLINK_NOFOLLOW) != 0) {
-                warn(path, QStringLiteral("not readable (%1)").arg(errorText(errno)));
+                warn(path, QStringLiteral("not readable (%1)").arg(systemErrorText(errno)));
                 return;
             }
             type = S_ISDIR(own.st_mode)   ? DT_DIR
@@ -202,8 +200,8 @@ private:
         struct stat target {};
         if (::fstatat(dirFd, name, &target, 0) != 0) {
             if (kind != Kind::none) {
-                warn(path, link ? QStringLiteral("broken link (%1)").arg(errorText(errno))
-                                : QStringLiteral("not readable (%1)").arg(errorText(errno)));
+                warn(path, link ? QStringLiteral("broken link (%1)").arg(systemErrorText(errno))
+                                : QStringLiteral("not readable (%1)").arg(systemErrorText(errno)));
             }
             return;
         }

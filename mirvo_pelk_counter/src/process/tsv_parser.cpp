@@ -4,6 +4,7 @@
 #include "pkg_core/src/exceptions/overflow_exception.h"
 #include "pkg_core/src/exceptions/qv_exception.h"
 #include "pkg_core/src/extensions/string_extension.h"
+#include "pkg_core/src/utils/system_error.h"
 
 #include <QFile>
 #include <QStringList>
@@ -613,8 +614,6 @@ TsvTotals parseTsvBytes(QByteArrayView data, const QString& file, QStringList* w
 
 namespace {
 
-QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warnings, qsizetype maxLine,
                   const std::function<bool()>& keepGoing = {}) {
     const QString& file = input.shown;
@@ -623,7 +622,7 @@ TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warn
         for (;;) {
             const ssize_t n = ::read(f.fd, into, size_t(size));
             if (n >= 0) return qsizetype(n);
-            if (errno != EINTR) throw FileSystemException(errorText(errno), file);
+            if (errno != EINTR) throw FileSystemException(systemErrorText(errno), file);
         }
     };
     TsvSummer summer(file, warnings);
