@@ -38,11 +38,11 @@ struct Shell {
     struct Options {
         // Default: no Homebrew. Empty: the real question to the Homebrew service.
         std::function<bool()> brewOutdated = [] { return false; };
-        FeedbackData feedbackData;
-        QVBuildVersion buildVersion;
+        FeedbackData feedbackData{};
+        QVBuildVersion buildVersion{};
         bool pastSplash = true;
         // What the start-up needs besides the window (the SQL connector).
-        QList<LocalService> localServices;
+        QList<LocalService> localServices{};
     };
 
     Shell() : Shell(Options{}) {}

@@ -10,9 +10,9 @@ struct ExceptionEvent {
     // False for a thrown value that is no exception object (a thrown text);
     // message then holds its text form.
     bool isException = true;
-    QString message;
+    QString message{};
     // The stack as text, one frame per line; unset when it carried none.
-    std::optional<QString> stackTrace;
+    std::optional<QString> stackTrace{};
 
     // From a caught exception: a QVException keeps its stack, a
     // std::exception its what(), a thrown QString is its own text.

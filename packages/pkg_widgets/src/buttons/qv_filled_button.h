@@ -30,12 +30,13 @@ class QVFilledButton : public QWidget {
 public:
     using TextFunction = std::function<QString()>;
 
+    // Every member has its own initialiser, so options may name only what they set.
     struct Options {
-        std::function<void()> onPressed;
-        std::optional<QIcon> icon;
-        TextFunction label;
-        TextFunction tooltip;
-        std::optional<QColor> color;
+        std::function<void()> onPressed{};
+        std::optional<QIcon> icon{};
+        TextFunction label{};
+        TextFunction tooltip{};
+        std::optional<QColor> color{};
         double iconSize = 24;
         bool disabled = false;
         QMargins padding{20, 0, 20, 0};
