@@ -271,6 +271,8 @@ TEST(QVLogViewer, AtTheEndStaysAtTheEndElseKeepsItsRecord) {
         v.show();
         addMany(store, 250);
         timers.advance(500ms);
+        // The view lays its rows out once per pass of the event loop.
+        QCoreApplication::processEvents();
         QScrollBar* bar = v.verticalScrollBar();
         ASSERT_GT(bar->maximum(), 0);
         ASSERT_EQ(bar->value(), bar->maximum());
@@ -284,6 +286,7 @@ TEST(QVLogViewer, AtTheEndStaysAtTheEndElseKeepsItsRecord) {
         case Change::addWhileBusy:
         case Change::addWhileIdle: addMany(store, 5, 251); break;
         }
+        QCoreApplication::processEvents();
         if (c.atEnd) {
             expectShowsItsEnd(v);
             EXPECT_EQ(m->record(m->rowCount() - 1).text(), store.at(store.rowCount() - 1).text());

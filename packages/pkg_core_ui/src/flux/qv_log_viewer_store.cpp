@@ -12,14 +12,14 @@
 
 namespace {
 
-std::vector<QVLogInfo> withSeverity(const std::vector<QVLogInfo>& logs, ErrorSeverity severity) {
+std::vector<QVLogInfo> withSeverity(const std::deque<QVLogInfo>& logs, ErrorSeverity severity) {
     std::vector<QVLogInfo> out;
     std::copy_if(logs.begin(), logs.end(), std::back_inserter(out),
                  [severity](const QVLogInfo& r) { return r.severity() == severity; });
     return out;
 }
 
-bool anyWithSeverity(const std::vector<QVLogInfo>& logs, ErrorSeverity severity) {
+bool anyWithSeverity(const std::deque<QVLogInfo>& logs, ErrorSeverity severity) {
     return std::any_of(logs.begin(), logs.end(), [severity](const QVLogInfo& r) { return r.severity() == severity; });
 }
 
@@ -39,7 +39,7 @@ std::vector<QVLogInfo> QVLogViewerStore::errors() const { return withSeverity(m_
 
 std::vector<QVLogInfo> QVLogViewerStore::fetchAll(double max) const {
     if (max < 0) throw std::out_of_range("fetchAll: max must not be negative");
-    if (!(max < std::numeric_limits<double>::infinity())) return m_logs;
+    if (!(max < std::numeric_limits<double>::infinity())) return {m_logs.begin(), m_logs.end()};
     const size_t n = std::min(m_logs.size(), size_t(std::trunc(max)));
     return std::vector<QVLogInfo>(m_logs.end() - std::ptrdiff_t(n), m_logs.end());
 }

@@ -11,6 +11,7 @@
 #include "pkg_ui_flux/src/qv_store.h"
 
 #include <QObject>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <variant>
@@ -39,7 +40,7 @@ public:
     std::vector<QVLogInfo> errors() const;
 
     // The live list, which later additions change.
-    const std::vector<QVLogInfo>& fetchAll() const { return m_logs; }
+    const std::deque<QVLogInfo>& fetchAll() const { return m_logs; }
     // A copy of the last max records (all of them for infinity or not-a-number).
     // Throws std::out_of_range for a negative max.
     std::vector<QVLogInfo> fetchAll(double max) const;
@@ -61,7 +62,8 @@ private:
     void doAdd(const QVLogInfo& info);
     void doClear();
 
-    std::vector<QVLogInfo> m_logs;
+    // A deque: a long log grows without moving every record at once.
+    std::deque<QVLogInfo> m_logs;
     qint64 m_lastStamp = 0;
     QString m_lastStampText;
 };

@@ -409,6 +409,7 @@ QVLogViewer::~QVLogViewer() { m_debounce.reset(); }
 QScrollBar* QVLogViewer::verticalScrollBar() const { return m_container->verticalScrollBar(); }
 
 QRect QVLogViewer::rowRect(int row) const {
+    const_cast<QVLogViewer*>(this)->layOutPending();
     m_rows->sync(m_rows->width());
     if (row < 0 || row >= m_rows->count()) return {};
     return QRect(0, m_rows->rowTop(row), m_rows->width(), m_rows->rowHeight(row)).translated(m_rows->pos());
@@ -417,8 +418,20 @@ QRect QVLogViewer::rowRect(int row) const {
 void QVLogViewer::setMaxItems(double maxItems) { m_model->setMaxItems(maxItems); }
 
 // The rows changed (added, the window slid or switched, cleared): lay them
-// out now and keep the view where the user left it, by record, not by offset.
+// out once per pass of the event loop, not once per record of a burst.
 void QVLogViewer::rowsChanged() {
+    if (m_layoutPending) return;
+    m_layoutPending = true;
+    QMetaObject::invokeMethod(this, [self = QPointer<QVLogViewer>(this)] {
+        if (self) self->layOutPending();
+    }, Qt::QueuedConnection);
+}
+
+// Lays out rows that changed since and keeps the view where the user left it,
+// by record, not by offset.
+void QVLogViewer::layOutPending() {
+    if (!m_layoutPending) return;
+    m_layoutPending = false;
     m_rows->sync(m_rows->width());
     m_container->relayoutNow();
     keepPlace();
@@ -477,5 +490,6 @@ void QVLogViewer::debounceEnded() {
         return;
     }
     m_debounce.reset();
+    layOutPending(); // the jump goes to the end of every row taken in
     m_container->doScrollToBottom();
 }

@@ -102,6 +102,7 @@ private:
     void scrollToBottomSoon();
     void debounceEnded();
     void rowsChanged();
+    void layOutPending();
     void scrolled(int value);
     void keepPlace();
 
@@ -119,4 +120,5 @@ private:
     bool m_atEnd = true;
     std::optional<std::pair<int, int>> m_anchor;
     bool m_placing = false;
+    bool m_layoutPending = false;
 };
