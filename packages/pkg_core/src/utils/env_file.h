@@ -2,7 +2,6 @@
 // Reader of key=value environment files: blank lines and "#" comments are
 // skipped, an "export " prefix is allowed, values may be quoted.
 
-#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <utility>
@@ -17,11 +16,15 @@ public:
     QString value(const QString& key) const;  // empty when undefined
     // In the order of each key's last definition; views into this reader's
     // own copy of the content, valid while it lives.
-    const std::vector<std::pair<QStringView, QStringView>>& entries() const { return m_entries; }
+    std::vector<std::pair<QStringView, QStringView>> entries() const;
 
 private:
+    // The last definition of key, or null.
+    const std::pair<QStringView, QStringView>* find(QStringView key) const;
+
     // Shared, never changed: the views below stay valid in every copy.
     QString m_content;
-    std::vector<std::pair<QStringView, QStringView>> m_entries;
-    QHash<QStringView, std::size_t> m_index;
+    // Every definition in the file's order. A program asks for a handful of
+    // keys: finding each from the end costs less than indexing every line.
+    std::vector<std::pair<QStringView, QStringView>> m_definitions;
 };
