@@ -122,7 +122,7 @@ int main() {
     for (int i = 0; i < runs; ++i)
         for (Series& s : series) s.ms.push_back(timeOne(s.command, &s.sinceSplash));
 
-    const double bare = median(series[0].ms), splash = median(series[1].ms), runnerShown = median(series[2].ms);
+    const double bare = median(series[0].ms), splash = median(series[1].ms);
     std::printf("start-up to first paint, median of %d (platform %s, load %s)\n", runs,
                 std::getenv("QT_QPA_PLATFORM"), load().c_str());
     for (const Series& s : series) print(s);
@@ -142,6 +142,9 @@ int main() {
     const std::string ten = settingsFolder(parent, "ten", 10, 0);
     const std::string many = settingsFolder(parent, "lines", 50000, 0);
     const std::string big = settingsFolder(parent, "big", 0, 100'000'000);
+    // A deployment's file was written long before the program starts; one
+    // changed within the last two seconds is read again at each question.
+    sleep(3);
     Series withSettings[] = {
         {"window, ten-line file", {runner, "window"}, {}, {}, ten},
         {"window, 50,000-line file", {runner, "window"}, {}, {}, many},
