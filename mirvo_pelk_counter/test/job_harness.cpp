@@ -6,7 +6,9 @@
 #include "mirvo_pelk_counter/src/process/mirvo_pelk_counter_worker.h"
 #include "pkg_simple_runner/src/events/background_worker.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -121,6 +123,7 @@ namespace {
 std::mutex gatesMutex;
 std::condition_variable gatesOpened;
 QSet<QString> shutGates;
+QHash<QString, std::function<void()>> reachedCalls;
 
 } // namespace
 
@@ -140,7 +143,13 @@ void Gate::open(const QByteArray& content) {
 void Gate::release() {
     const std::lock_guard lock(gatesMutex);
     shutGates.remove(m_path);
+    reachedCalls.remove(m_path);
     gatesOpened.notify_all();
+}
+
+void Gate::whenReached(std::function<void()> reached) {
+    const std::lock_guard lock(gatesMutex);
+    reachedCalls.insert(m_path, std::move(reached));
 }
 
 Gate::~Gate() {
@@ -150,5 +159,10 @@ Gate::~Gate() {
 
 void Gate::waitAt(const QString& file) {
     std::unique_lock lock(gatesMutex);
+    if (shutGates.contains(file)) {
+        if (auto reached = reachedCalls.take(file)) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(reached), Qt::QueuedConnection);
+        }
+    }
     gatesOpened.wait(lock, [&] { return !shutGates.contains(file); });
 }

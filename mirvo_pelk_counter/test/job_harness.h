@@ -61,6 +61,8 @@ public:
     void open(const QByteArray& content = {});
     // Lets the job go on, leaving the file as it is.
     void release();
+    // Calls reached on this (the user-interface) thread once a job waits at the gate.
+    void whenReached(std::function<void()> reached);
     ~Gate();
 
     // Called by the job before it reads file or while it scans a folder:

@@ -405,13 +405,26 @@ TEST_F(CountingWorkerTest, AnAbortStopsTheJobWithinASecondWhereverItIs) {
         m_job.messages.clear();
         write(QStringLiteral("Week 9/lijsten/a 90x90.tsv"), c.firstList);
         Gate gate(c.gate);
+        // Sent once the job has registered its abort channel and waits at the gate,
+        // in whichever order the two reach this thread.
+        bool registered = false;
+        bool reached = false;
         std::chrono::steady_clock::time_point sent;
-        m_job.onMessage = [&](const QString& line) {
-            if (line != QLatin1String("register")) return;
+        const auto abortWhenHeld = [&] {
+            if (!registered || !reached) return;
             m_job.abort();
             sent = std::chrono::steady_clock::now();
             gate.release();
         };
+        m_job.onMessage = [&](const QString& line) {
+            if (line != QLatin1String("register")) return;
+            registered = true;
+            abortWhenHeld();
+        };
+        gate.whenReached([&] {
+            reached = true;
+            abortWhenHeld();
+        });
         EXPECT_FALSE(m_job.runOnFreshThread({path(QStringLiteral("tools"))},
                                             m_job.folderParameters(folder + QStringLiteral("/Week 9.md"), folder)));
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
