@@ -129,30 +129,42 @@ TEST(MessagePort, MicrotasksOfAMessageRunBeforeTheNextMessage) {
 }
 
 // A flood that takes longer than one turn of the event loop lets events
-// posted after it through before it is all handed over, and keeps its order.
+// posted after it through before it is all handed over, and keeps its order;
+// when every message is slow (a busy machine), a turn still ends after a few
+// of them rather than after a whole batch.
 TEST(MessagePort, AFloodLetsOtherEventsThroughAndKeepsItsOrder) {
-    constexpr int kCount = 4000;
-    ReceivePort port;
-    std::vector<int> seen;
-    port.listen([&](const WorkerMessage& m) {
-        if (seen.empty()) {
-            // The first message alone outlasts a turn.
-            QElapsedTimer busy;
-            busy.start();
-            while (!busy.hasExpired(10)) {
+    struct Case {
+        const char* name;
+        int count;
+        std::chrono::microseconds firstTakes;
+        std::chrono::microseconds eachTakes;
+        size_t atMostBeforeOthers;
+    };
+    const Case cases[] = {
+        {"the first message outlasts a turn", 4000, std::chrono::milliseconds(10), {}, 3999},
+        {"every message is slow", 1000, {}, std::chrono::microseconds(100), 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReceivePort port;
+        std::vector<int> seen;
+        port.listen([&](const WorkerMessage& m) {
+            const auto takes = seen.empty() ? std::max(c.firstTakes, c.eachTakes) : c.eachTakes;
+            const auto until = std::chrono::steady_clock::now() + takes;
+            while (std::chrono::steady_clock::now() < until) {
             }
-        }
-        seen.push_back(m.get<QString>()->toInt());
-    });
-    const SendPort s = port.sendPort();
-    for (int i = 0; i < kCount; ++i) s.send(QString::number(i));
-    QObject marker;
-    std::optional<size_t> seenAtMarker;
-    QMetaObject::invokeMethod(&marker, [&] { seenAtMarker = seen.size(); }, Qt::QueuedConnection);
-    ASSERT_TRUE(spinUntil([&] { return seen.size() == size_t(kCount) && seenAtMarker; }));
-    EXPECT_GT(*seenAtMarker, 0u);
-    EXPECT_LT(*seenAtMarker, size_t(kCount));
-    for (int i = 0; i < kCount; ++i) ASSERT_EQ(seen[size_t(i)], i);
+            seen.push_back(m.get<QString>()->toInt());
+        });
+        const SendPort s = port.sendPort();
+        for (int i = 0; i < c.count; ++i) s.send(QString::number(i));
+        QObject marker;
+        std::optional<size_t> seenAtMarker;
+        QMetaObject::invokeMethod(&marker, [&] { seenAtMarker = seen.size(); }, Qt::QueuedConnection);
+        ASSERT_TRUE(spinUntil([&] { return seen.size() == size_t(c.count) && seenAtMarker; }));
+        EXPECT_GT(*seenAtMarker, 0u);
+        EXPECT_LE(*seenAtMarker, c.atMostBeforeOthers);
+        for (int i = 0; i < c.count; ++i) ASSERT_EQ(seen[size_t(i)], i);
+    }
 }
 
 // A handler that spins an event loop must not let a newer message overtake

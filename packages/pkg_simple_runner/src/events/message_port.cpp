@@ -21,7 +21,9 @@ namespace {
 // kTurnBudget per event; the rest follow in a later event, so a flood of
 // messages never keeps the thread from its other events (input, painting)
 // for long, and the window is not repainted after every few hundred lines.
-constexpr size_t kBatch = 512;
+// Batches are small so that the budget holds when each message is slow (a
+// worker flooding the channel makes the allocator slow for this thread too).
+constexpr size_t kBatch = 32;
 constexpr qint64 kTurnBudgetMs = 4;
 
 QEvent::Type wakeEventType() {
