@@ -33,6 +33,9 @@ EnvFile EnvFile::parse(const QString& content) {
     EnvFile env;
     env.m_content = content;
     const QStringView all(env.m_content);
+    // Growing the list line by line costs more than the lines themselves:
+    // every step copies it all into fresh memory.
+    env.m_definitions.reserve(std::size_t(std::count(all.begin(), all.end(), u'\n')) + 1);
     for (qsizetype start = 0; start <= all.size();) {
         qsizetype end = indexOf(all, u'\n', start);
         if (end < 0) end = all.size();
