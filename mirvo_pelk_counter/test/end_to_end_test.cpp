@@ -69,6 +69,13 @@ void writeScript(const QString& path, const QByteArray& body) {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// A pdfinfo in folder tools that waits until the file gate exists, then runs the real one.
+void writeGatedPdfinfo(const QString& tools, const QString& gate) {
+    writeScript(tools + QStringLiteral("/pdfinfo"), "while [ ! -e '" + gate.toUtf8() + "' ]; do sleep 0.01; done\nexec '" +
+                                                        ToolLookup().plain(QStringLiteral("pdfinfo")).toUtf8() +
+                                                        "' \"$@\"\n");
+}
+
 // Runs fn on the shell's background worker and waits for it.
 void onBackgroundWorker(std::function<void()> fn) {
     bool done = false;
@@ -452,9 +459,7 @@ TEST_F(EndToEndTest, AbortDuringTheListsOrThePdfSteps) {
         const QString gateFile = f.dir.filePath(QStringLiteral("pdfinfo-may-run"));
         if (c.duringPdfs) {
             const QString tools = f.dir.filePath(QStringLiteral("gated-tools"));
-            writeScript(tools + QStringLiteral("/pdfinfo"),
-                        "while [ ! -e '" + gateFile.toUtf8() + "' ]; do sleep 0.01; done\nexec '" +
-                            ToolLookup().plain(QStringLiteral("pdfinfo")).toUtf8() + "' \"$@\"\n");
+            writeGatedPdfinfo(tools, gateFile);
             setWorkerToolFolders({tools});
         } else {
             onBackgroundWorker([held = mayRead.get_future().share()] {
@@ -554,10 +559,7 @@ TEST_F(EndToEndTest, ADoubleClickOnStartDoesNotAbortTheRunItStarted) {
         // pdfinfo waits until the clicks are done, so the run is still going.
         const QString gate = f.dir.filePath(QStringLiteral("pdfinfo-may-run"));
         const QString tools = f.dir.filePath(QStringLiteral("gated-tools"));
-        writeScript(tools + QStringLiteral("/pdfinfo"), "while [ ! -e '" + gate.toUtf8() +
-                                                            "' ]; do sleep 0.01; done\nexec '" +
-                                                            ToolLookup().plain(QStringLiteral("pdfinfo")).toUtf8() +
-                                                            "' \"$@\"\n");
+        writeGatedPdfinfo(tools, gate);
         setWorkerToolFolders({tools});
 
         // Both clicks go to the window where Start is, as the system sends them.
@@ -569,6 +571,9 @@ TEST_F(EndToEndTest, ADoubleClickOnStartDoesNotAbortTheRunItStarted) {
         sinceFirst.start();
         QWidget* abort = view()->abortButton();
         ASSERT_TRUE(QTest::qWaitFor([&] { return abort->isVisible(); }, 60000));
+        // The button counts its interval from here; a slow start must not make the clicks look late.
+        QElapsedTimer sinceAbortAppeared;
+        sinceAbortAppeared.start();
         QWidget* under = program->window.childAt(at);
         ASSERT_TRUE(under == abort || abort->isAncestorOf(under)) << "Abort is not where Start was";
         switch (c.second) {
@@ -585,7 +590,7 @@ TEST_F(EndToEndTest, ADoubleClickOnStartDoesNotAbortTheRunItStarted) {
         }
         QTest::mouseClick(window, Qt::LeftButton, {}, at);
         if (!c.aborts) {
-            EXPECT_LT(sinceFirst.elapsed(), interval) << "the second click came too late to tell";
+            EXPECT_LT(sinceAbortAppeared.elapsed(), interval) << "the second click came too late to tell";
         }
         writeFile(gate, "");
         waitForEnd();
