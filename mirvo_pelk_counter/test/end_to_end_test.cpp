@@ -3,6 +3,7 @@
 // log file beside it. The job runs on the shell's background worker with the
 // real pdfinfo, on PDFs written here.
 
+#include "fake_pdfinfo.h"
 #include "job_harness.h"
 #include "mirvo_pelk_counter/src/process/mirvo_pelk_counter_worker.h"
 #include "program_fixture.h"
@@ -784,7 +785,7 @@ TEST_F(EndToEndTest, ClosingTheWindowEndsAHangingPdfinfo) {
     ProductionFolder f;
     const QString tools = f.dir.filePath(QStringLiteral("hanging-tools"));
     const QString pids = f.dir.filePath(QStringLiteral("pdfinfo.pids"));
-    writeScript(tools + QStringLiteral("/pdfinfo"), "echo $$ >> '" + pids.toUtf8() + "'\nexec sleep 600\n");
+    writeHangingPdfinfo(tools, pids);
     setWorkerToolFolders({tools});
     pickFolder(f.folder);
     pressStart();

@@ -5,6 +5,7 @@
 // a way to run code on a fresh thread whose tool services see only given tool
 // folders.
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,20 @@ inline void writeFakePdfinfo(const QString& toolFolder) {
             "echo \"Pages:          $pages\"\n");
     f.close();
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A pdfinfo in folder that records its process id in pids and never answers
+// for files whose path matches the shell pattern hangOn; others hold their page count.
+inline QString writeHangingPdfinfo(const QString& folder, const QString& pids, const char* hangOn = "*") {
+    QDir().mkpath(folder);
+    const QString tool = folder + QStringLiteral("/pdfinfo");
+    QFile f(tool);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\necho $$ >> '" + QFile::encodeName(pids) + "'\ncase \"$6\" in " + QByteArray(hangOn) +
+            ") exec sleep 600;; esac\necho \"Pages: $(cat \"$6\")\"\n");
+    f.close();
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
 }
 
 // Runs fn on a new thread with only toolFolders searched; rethrows its error.

@@ -254,20 +254,6 @@ TEST_F(CountingWorkerTest, ALongPdfNameThatIsNotUtf8IsCounted) {
     EXPECT_EQ(m_job.messages.filter(QRegularExpression(QStringLiteral("^warning: "))), QStringList());
 }
 
-// A fake pdfinfo in its own tool folder that records its process id and,
-// for files named "hang", never answers.
-QString writeHangingPdfinfo(const QString& folder, const QString& pids) {
-    QDir().mkpath(folder);
-    const QString tool = folder + QStringLiteral("/pdfinfo");
-    QFile f(tool);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\necho $$ >> '" + pids.toUtf8() +
-            "'\ncase \"$6\" in *hang*) exec sleep 600;; esac\necho \"Pages: $(cat \"$6\")\"\n");
-    f.close();
-    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return folder;
-}
-
 // The processes of `pids` that still run, after a moment for the killed to go.
 QStringList stillRunning(const QString& pids) {
     QStringList running;
@@ -288,7 +274,7 @@ TEST_F(CountingWorkerTest, AnAbortDuringThePdfStepsEndsTheToolAtOnce) {
     // pdfinfo never answers: the abort request sent during step 2 ends it, and
     // the job stops there without a report.
     const QString pids = path(QStringLiteral("pdfinfo.pids"));
-    const QString tools = writeHangingPdfinfo(path(QStringLiteral("hanging-tools")), pids);
+    const QString tools = writeHangingPdfinfo(path(QStringLiteral("hanging-tools")), pids, "*hang*");
     m_job.onMessage = [&](const QString& line) {
         if (line == kAllSteps[2]) m_job.abort();
     };
@@ -309,7 +295,7 @@ TEST_F(CountingWorkerTest, AnAbortDuringThePdfStepsEndsTheToolAtOnce) {
 
 TEST_F(CountingWorkerTest, APdfinfoThatNeverAnswersCountsZeroWithAWarningAndTheJobGoesOn) {
     const QString pids = path(QStringLiteral("pdfinfo.pids"));
-    const QString tools = writeHangingPdfinfo(path(QStringLiteral("hanging-tools")), pids);
+    const QString tools = writeHangingPdfinfo(path(QStringLiteral("hanging-tools")), pids, "*hang*");
     const QString hanging = write(QStringLiteral("130x78 hang.pdf"), "");
     auto parameters = std::make_shared<MirvoPelkCounterWorkerParameters>(
         *m_job.parameters(report(), {write(QStringLiteral("130x78.tsv"), "Campagne\n28\n")},

@@ -8,6 +8,7 @@
 #include "pkg_simple_runner/src/application/simple_runner.h"
 #include "pkg_simple_runner/src/events/background_worker.h"
 #include "pkg_widgets/src/input/qv_single_directory_selector.h"
+#include "fake_pdfinfo.h"
 #include "program_fixture.h"
 #include "test_files.h"
 
@@ -78,11 +79,8 @@ TEST_F(SystemEnd, ASignalEndsTheProgramAndThePdfinfoRunsItStarted) {
     for (const char* sub : {"tools", "Week 12/lijsten", "Week 12/impo", "Week 12/offset"}) {
         ASSERT_TRUE(QDir().mkpath(path(QString::fromLatin1(sub))));
     }
-    const QString tools = path(QStringLiteral("tools"));
     const QString pids = path(QStringLiteral("pdfinfo.pids"));
-    const QString pdfinfo = write(QStringLiteral("tools/pdfinfo"),
-                                  "#!/bin/sh\necho $$ >> '" + QFile::encodeName(pids) + "'\nexec sleep 600\n");
-    QFile::setPermissions(pdfinfo, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString tools = writeHangingPdfinfo(path(QStringLiteral("tools")), pids);
     writeTool(tools, QStringLiteral("soffice"));
     // Two PDFs: the job runs pdfinfo on them side by side.
     const QString folder = path(QStringLiteral("Week 12"));
