@@ -394,15 +394,16 @@ TEST_F(EndToEndTest, ListsThatCountLessThanTheyShowEndWithWarnings) {
     }
 }
 
-// A list as a spreadsheet program exports it: an address with a line break is
-// one quoted cell, and the run ends Ready. A quote left open is named, its
-// rows still count, and the run ends with warnings.
+// A list as a spreadsheet program exports it: an address with a line break, a
+// name with a tab and doubled quotes are one quoted cell each, and the run
+// ends Ready. A quote left open is named, its rows still count, and the run
+// ends with warnings; so does a list typed by hand whose quotes are stray.
 TEST_F(EndToEndTest, QuotedCellsCountAsTheSpreadsheetWroteThem) {
     ProductionFolder f;
     QDir(f.folder).removeRecursively();
     f.add(QStringLiteral("lijsten/Winkels 130x78.tsv"), "Winkel\tAdres\tCampagne\tFolder\n"
                                                         "W1\t\"Kerkstraat 1\n1234 AB Utrecht\"\t100\t50\n"
-                                                        "W2\tMarkt 2\t10\t5\n");
+                                                        "W2\t\"Markt \"\"2\"\"\tachter\"\t10\t5\n");
     pickFolder(f.folder);
     pressStart();
     waitForEnd();
@@ -420,7 +421,7 @@ TEST_F(EndToEndTest, QuotedCellsCountAsTheSpreadsheetWroteThem) {
                                                      "W4\tPlein 4\t3\t1\t2\n");
     pressStart();
     waitForEnd();
-    const QStringList lines = log();
+    QStringList lines = log();
     EXPECT_TRUE(lines.contains(QStringLiteral("  TSV Open 130x78.tsv  \u2192  size=130x78  type=Schapkaart  "
                                               "campagne=10  folder=2")))
         << lines.join(QLatin1Char('\n')).toStdString();
@@ -429,6 +430,28 @@ TEST_F(EndToEndTest, QuotedCellsCountAsTheSpreadsheetWroteThem) {
     EXPECT_TRUE(lines.contains(QStringLiteral("  TSV file '%1', line 3 has more cells than the header").arg(open)));
     EXPECT_EQ(lines.last(), QStringLiteral("Completed with warnings"));
     EXPECT_TRUE(readAll(f.report()).contains("| Schapkaart | 130x78 | 120 | 57 |  177 |")) << readAll(f.report()).toStdString();
+
+    // Typed by hand: a remark that opens a quote, a later one inside a word.
+    const QString spoed = f.path(QStringLiteral("lijsten/Spoed 130x78.tsv"));
+    f.add(QStringLiteral("lijsten/Spoed 130x78.tsv"), "Winkel\tCampagne\tFolder\tOpmerking\n"
+                                                      "Amsterdam\t65\t71\t\"Spoed\n"
+                                                      "Utrecht\t32\t30\tok\n"
+                                                      "Rotterdam\t33\t51\tok\n"
+                                                      "Den Haag\t60\t94\t\"Actie\" week 12\n");
+    pressStart();
+    waitForEnd();
+    lines = log();
+    EXPECT_TRUE(lines.contains(QStringLiteral("  TSV Spoed 130x78.tsv  \u2192  size=130x78  type=Schapkaart  "
+                                              "campagne=190  folder=246")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    for (const int line : {2, 5}) {
+        EXPECT_TRUE(lines.contains(
+            QStringLiteral("  TSV file '%1', line %2: a quote opens a cell and is not closed, read as plain text")
+                .arg(spoed)
+                .arg(line)));
+    }
+    EXPECT_EQ(lines.last(), QStringLiteral("Completed with warnings"));
+    EXPECT_TRUE(readAll(f.report()).contains("| Schapkaart | 130x78 | 310 | 303 |  613 |")) << readAll(f.report()).toStdString();
 }
 
 // Abort requests reach the job only where it waits: while a list is read,

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <limits>
 #include <memory>
@@ -26,7 +27,32 @@ void PrintTo(const TsvTotals& t, std::ostream* os) { *os << "(" << t.campagne <<
 
 namespace {
 
-using TsvTest = TempFolderTest;
+// A list, its totals and its warnings ("%1" standing for the file).
+struct WarnedCase {
+    const char* what;
+    QByteArray content;
+    TsvTotals expected;
+    QStringList warnings;
+};
+
+class TsvTest : public TempFolderTest {
+protected:
+    // Read whole and in pieces that end anywhere, inside quoted cells too.
+    void expectWarned(const WarnedCase& c) {
+        SCOPED_TRACE(c.what);
+        const QString file = write(QStringLiteral("130x78 %2.tsv"), c.content);
+        QStringList expected;
+        for (const QString& w : c.warnings) expected << QString(w).replace(QStringLiteral("%1"), file);
+        for (qsizetype piece : {1, 3, 64, 1 << 20}) {
+            QStringList warnings;
+            EXPECT_EQ(detail::parseTsvInPieces(file, piece, &warnings), c.expected) << piece;
+            EXPECT_EQ(warnings, expected) << piece << "\n" << warnings.join('\n').toStdString();
+        }
+        QStringList warnings;
+        EXPECT_EQ(parseTsvBytes(c.content, file, &warnings), c.expected);
+        EXPECT_EQ(warnings, expected);
+    }
+};
 
 struct TsvCase {
     const char* what;
@@ -305,10 +331,15 @@ TEST_F(TsvTest, QuotedCellsAreReadAsSpreadsheetProgramsWriteThem) {
         {"a CR LF in an address",
          "Winkel\tAdres\tCampagne\tFolder\r\nW1\t\"Kerkstraat 1\r\n1234 AB\"\t100\t50\r\nW2\tMarkt 2\t10\t5\r\n", {110, 55}},
         {"a tab in a name", "Winkel\tNaam\tCampagne\tFolder\nW1\t\"Bakker\tzn\"\t100\t50\nW2\tX\t10\t5\n", {110, 55}},
-        {"doubled quotes", "Winkel\tNaam\tCampagne\nW1\t\"De \"\"Hoek\"\"\t\n\"\t7\nW2\t\"\"\"\"\t1\n", {8, 0}},
+        {"doubled quotes", "Winkel\tNaam\tCampagne\nW1\t\"De \"\"Hoek\"\"\n\"\t7\nW2\t\"\"\"\"\t1\nW3\t\"\"\t2\n",
+         {10, 0}},
+        {"an export with a line break, a tab and doubled quotes",
+         "Winkel\tAdres\tNaam\tCampagne\tFolder\r\nW1\t\"Kerkstraat 1\r\nUtrecht\"\t\"Bakker\tzn\"\t5\t1\r\n"
+         "W2\tMarkt 2\t\"De \"\"Hoek\"\"\"\t6\t2\r\n",
+         {11, 3}},
         {"every cell quoted", "\"Winkel\"\t\"Campagne\"\t\"Folder\"\r\n\"W1\"\t\"12\"\t\" 3 \"\r\n\"W2\"\t\"1\"\t\"1\"", {13, 4}},
         {"a quote inside a cell is text", "Winkel\tNaam\tCampagne\nW1\t12\" scherm\t3\nW2\tDe \"Hoek\t4\n", {7, 0}},
-        {"text after the closing quote", "Winkel\tNaam\tCampagne\nW1\t\"a\tb\" c\"\t3\n", {3, 0}},
+        {"a quote followed by text does not close", "Winkel\tNaam\tCampagne\nW1\t\"a\tb\" c\"\t3\n", {3, 0}},
         {"a quoted first cell", "Winkel\tCampagne\n\"@totaal\n(alle)\"\t50\n\"\"\t60\n\"W1\"\t1\n", {1, 0}},
         {"a quote after a blank is text", "Winkel\tNaam\tCampagne\tX\nW1\t \"a\tb\"\t3\n", {0, 0}},
         {"a quoted last cell without a break", "Winkel\tCampagne\tNaam\nW1\t4\t\"a\nb\"", {4, 0}},
@@ -329,20 +360,18 @@ TEST_F(TsvTest, QuotedCellsAreReadAsSpreadsheetProgramsWriteThem) {
 // the end (its rows are read as plain cells and count), and a row with more
 // cells than the header, whose numbers may sit in the wrong columns.
 TEST_F(TsvTest, AnOpenQuoteAndRowsLongerThanTheHeaderAreNamed) {
-    const struct {
-        const char* what;
-        QByteArray content;
-        TsvTotals expected;
-        QStringList warnings; // "%1" is the file
-    } cases[] = {
+    const WarnedCase cases[] = {
         {"a quote open at the end", "Winkel\tAdres\tCampagne\nW1\t\"Kerkstraat 1\t100\nW2\tMarkt 2\t10\n", {110, 0},
          {"TSV file '%1', line 2: a quote opens a cell and is not closed, read as plain text"}},
         {"after a closed one that spans lines",
          "Winkel\tAdres\tCampagne\r\nW1\t\"a\r\nb\"\t1\r\nW2\tx\t\"2\r\nW3\t\"\"y\t4\r\n", {5, 0},
          {"TSV file '%1', line 4: a quote opens a cell and is not closed, read as plain text",
-          "TSV file '%1', line 4, column \"Campagne\": \"\"2\" is not a whole number, counted as 0"}},
+          "TSV file '%1', line 4, column \"Campagne\": \"\"2\" is not a whole number, counted as 0",
+          // "" followed by text closes nothing either.
+          "TSV file '%1', line 5: a quote opens a cell and is not closed, read as plain text"}},
         {"in the header", "Winkel\t\"Campagne\nW1\t5\n", {0, 0},
          {"TSV file '%1', line 1: a quote opens a cell and is not closed, read as plain text",
+          "TSV file '%1': header cell \"\"Campagne\" is not read as the \"Campagne\" column, which the list lacks",
           "TSV file '%1' has no \"Campagne\" or \"Folder\" column, counted as 0"}},
         {"more cells than the header", "Winkel\tCampagne\nW1\t5\t9\nW2\t\"1\"\t\"x\"\nW3\t2\t \t\n@W4\t3\t3\n\t4\t4\n",
          {8, 0},
@@ -352,17 +381,7 @@ TEST_F(TsvTest, AnOpenQuoteAndRowsLongerThanTheHeaderAreNamed) {
         {"counted from the line a row begins on", "Winkel\tNaam\tCampagne\nW1\t\"a\nb\nc\"\t1\t1\nW2\tx\t1\t1\n", {2, 0},
          {"TSV file '%1', line 2 has more cells than the header", "TSV file '%1', line 5 has more cells than the header"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString file = write(QStringLiteral("130x78 %2.tsv"), c.content);
-        QStringList expected;
-        for (const QString& w : c.warnings) expected << QString(w).replace(QStringLiteral("%1"), file);
-        for (qsizetype piece : {1, 3, 64, 1 << 20}) {
-            QStringList warnings;
-            EXPECT_EQ(detail::parseTsvInPieces(file, piece, &warnings), c.expected) << piece;
-            EXPECT_EQ(warnings, expected) << piece << "\n" << warnings.join('\n').toStdString();
-        }
-    }
+    for (const WarnedCase& c : cases) expectWarned(c);
     // The first few rows are named, then how many more.
     QByteArray text = "Winkel\tCampagne\n";
     for (int i = 0; i < 8; ++i) text += "W\t1\t1\n";
@@ -373,6 +392,88 @@ TEST_F(TsvTest, AnOpenQuoteAndRowsLongerThanTheHeaderAreNamed) {
     QStringList warnings;
     EXPECT_EQ(parseTsv(file, &warnings), (TsvTotals{8, 0}));
     EXPECT_EQ(warnings, expected);
+}
+
+// Lists typed by hand or written by a script that does not quote: a quote
+// that opens a cell ends only at a quote followed by a tab, a line break or
+// the end of the list. One that finds no such end is a stray quote: read as
+// text and named, so every row counts. One that does find an end across rows
+// (ditto marks) is read as the spreadsheet would, but a cell holding tabs and
+// line breaks is named.
+TEST_F(TsvTest, AStrayQuoteNeverSwallowsRowsInSilence) {
+    QByteArray thousand = "Winkel\tNaam\tCampagne\nW1\t\"Bakker\t5\n";
+    for (int i = 0; i < 1000; ++i) thousand += "W\tX\t1\n";
+    thousand += "Wn\t12\" scherm\t3\n";
+    const QString open = QStringLiteral("TSV file '%1', line %2: a quote opens a cell and is not closed, read as plain text");
+    const WarnedCase cases[] = {
+        {"a remark that opens a quote, a later one in a word",
+         "Winkel\tCampagne\tFolder\tOpmerking\nAmsterdam\t65\t71\t\"Spoed\nUtrecht\t32\t30\tok\n"
+         "Rotterdam\t33\t51\tok\nDen Haag\t60\t94\t\"Actie\" week 12\n",
+         {190, 246},
+         {QString(open).arg(QStringLiteral("%1"), QStringLiteral("2")), QString(open).arg(QStringLiteral("%1"), QStringLiteral("5"))}},
+        {"a thousand rows between a quote and inches", thousand, {1008, 0},
+         {QString(open).arg(QStringLiteral("%1"), QStringLiteral("2"))}},
+        {"quotes inside a word", "Winkel\tCampagne\tOpmerking\nA\t5\t\"x\"y\nB\t6\t\"x\"y\"z\nC\t7\tok\n", {18, 0},
+         {QString(open).arg(QStringLiteral("%1"), QStringLiteral("2")), QString(open).arg(QStringLiteral("%1"), QStringLiteral("3"))}},
+        {"ditto marks", "Winkel\tCampagne\tFolder\tOpmerking\nA\t10\t1\tspoed\nB\t20\t2\t\"\nC\t30\t3\tx\nD\t40\t4\t\"\nE\t50\t5\tok\n",
+         {80, 8},
+         {"TSV file '%1', lines 3 to 5: a quoted cell holds tabs and line breaks, read as one cell"}},
+        {"ditto marks in CR LF lines", "Winkel\tCampagne\tOpmerking\r\nB\t20\t\"\r\nC\t30\t\"\r\nD\t1\tok\r\n",
+         {21, 0},
+         {"TSV file '%1', lines 2 to 3: a quoted cell holds tabs and line breaks, read as one cell"}},
+        {"a stray quote on every row", "Winkel\tCampagne\tOpmerking\n" + QByteArray("W\t1\t\"spoed\n").repeated(8), {8, 0},
+         {QString(open).arg(QStringLiteral("%1"), QStringLiteral("2")), QString(open).arg(QStringLiteral("%1"), QStringLiteral("3")),
+          QString(open).arg(QStringLiteral("%1"), QStringLiteral("4")), QString(open).arg(QStringLiteral("%1"), QStringLiteral("5")),
+          QString(open).arg(QStringLiteral("%1"), QStringLiteral("6")),
+          "TSV file '%1': 3 more quotes open a cell and are not closed, read as plain text"}},
+        {"a header cell that names a column in another way", "Winkel\t\"Campagne\n(stuks)\"\tFolder\nA\t5\t3\n", {0, 3},
+         {"TSV file '%1': header cell \"Campagne\\n(stuks)\" is not read as the \"Campagne\" column, which the list "
+          "lacks"}},
+        {"another cell holds the word, the column is there", "Winkel\tFolder\tFoldertype\tCampagne\nA\t5\tx\t3\n", {3, 5}, {}},
+        {"a lower-case name beside the other column", "Winkel\tcampagne\tFolder\nA\t5\t3\n", {0, 3},
+         {"TSV file '%1': header cell \"campagne\" is not read as the \"Campagne\" column, which the list lacks"}},
+    };
+    for (const WarnedCase& c : cases) expectWarned(c);
+}
+
+// A list written to while it is read (saved again, copied over) would give a
+// total part old, part new: the read ends with an error naming it.
+TEST_F(TsvTest, AListThatChangesWhileItIsReadIsAnError) {
+    const QByteArray content = "Winkel\tCampagne\n" + QByteArray("W\t1\n").repeated(300000);
+    const struct {
+        const char* what;
+        std::function<void(QFile&)> change;
+    } cases[] = {
+        {"overwritten in place, shorter", [](QFile& f) { f.resize(0); f.write("Winkel\tCampagne\nW\t5\n"); }},
+        {"overwritten in place, same size", [&](QFile& f) { f.write(QByteArray(content).replace('1', '2')); }},
+        {"appended to", [](QFile& f) { f.seek(f.size()); f.write("W\t7\n"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = write(QStringLiteral("90x90.tsv"), content);
+        // An old date: a change in the same tick of the file system's clock still shows.
+        const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), old, 0), 0);
+        bool changed = false;
+        const auto changeOnce = [&] {
+            if (changed) return true;
+            changed = true;
+            QFile f(file);
+            EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+            c.change(f);
+            return true;
+        };
+        try {
+            parseTsvAt(inputFiles({file}).constFirst(), nullptr, changeOnce);
+            ADD_FAILURE() << "no error";
+        } catch (const FileSystemException& e) {
+            EXPECT_EQ(e.path(), file);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("changed while it was read"))) << e.what();
+        }
+    }
+    // Left alone it reads.
+    const QString file = write(QStringLiteral("90x90.tsv"), content);
+    EXPECT_EQ(parseTsvAt(inputFiles({file}).constFirst(), nullptr, [] { return true; }), (TsvTotals{300000, 0}));
 }
 
 // A quote that would make a record longer than a line may be is taken as text:
@@ -390,7 +491,10 @@ TEST_F(TsvTest, AQuotedCellIsHeldNoLongerThanALine) {
     // Within the limit it is one cell, shown on one line.
     QStringList warnings;
     EXPECT_EQ(detail::parseTsvInPieces(file, 7, &warnings, 64), (TsvTotals{0, 0}));
-    EXPECT_EQ(warnings, (QStringList{QStringLiteral("TSV file '%1', line 2, column \"Campagne\": "
+    EXPECT_EQ(warnings, (QStringList{QStringLiteral("TSV file '%1', lines 2 to 7: a quoted cell holds tabs and line "
+                                                    "breaks, read as one cell")
+                                         .arg(file),
+                                     QStringLiteral("TSV file '%1', line 2, column \"Campagne\": "
                                                     "\"x\\nB\\t2\\nC\\t3\\nD\\t4\\nE\\t5\\nF\" is not a whole number, "
                                                     "counted as 0")
                                          .arg(file),
@@ -402,13 +506,14 @@ TEST_F(TsvTest, AListWithoutQuantityColumnsIsNamed) {
     const struct {
         const char* what;
         QByteArray content;
+        QStringList cells = {}; // named as not read
     } unusable[] = {
-        {"lower-case names", "winkel\tcampagne\tfolder\nA\t3\t4\n"},
+        {"lower-case names", "winkel\tcampagne\tfolder\nA\t3\t4\n", {"campagne\" is not read as the \"Campagne\"", "folder\" is not read as the \"Folder\""}},
         {"a title row first", "Verdeling week 12\nWinkel\tCampagne\tFolder\nA\t3\t4\n"},
         {"a blank line first", "\nWinkel\tCampagne\tFolder\nA\t3\t4\n"},
         {"UTF-16 without a byte-order mark",
          QByteArray("W\0i\0n\0k\0e\0l\0\t\0C\0a\0m\0p\0a\0g\0n\0e\0\n\0A\0\t\0" "3\0\n\0", 40)},
-        {"NUL bytes in the header", QByteArray("Winkel\t\0Campagne\nA\t3\n", 21)},
+        {"NUL bytes in the header", QByteArray("Winkel\t\0Campagne\nA\t3\n", 21), {"\\x00Campagne\" is not read as the \"Campagne\""}},
         {"no quantity columns", "Winkel\tAantal\nA\t5\n"},
         {"an empty file", ""},
     };
@@ -417,8 +522,12 @@ TEST_F(TsvTest, AListWithoutQuantityColumnsIsNamed) {
         const QString file = write(QStringLiteral("a 90x90.tsv"), c.content);
         QStringList warnings;
         EXPECT_EQ(parseTsv(file, &warnings), (TsvTotals{0, 0}));
-        EXPECT_EQ(warnings,
-                  QStringList{QStringLiteral("TSV file '%1' has no \"Campagne\" or \"Folder\" column, counted as 0").arg(file)});
+        QStringList expected;
+        for (const QString& cell : c.cells) {
+            expected << QStringLiteral("TSV file '%1': header cell \"%2 column, which the list lacks").arg(file, cell);
+        }
+        expected << QStringLiteral("TSV file '%1' has no \"Campagne\" or \"Folder\" column, counted as 0").arg(file);
+        EXPECT_EQ(warnings, expected);
     }
     // One of the two is enough, with or without rows.
     for (const QByteArray& content : {QByteArray("Campagne\n"), QByteArray("Winkel\tFolder\nA\t1\n")}) {

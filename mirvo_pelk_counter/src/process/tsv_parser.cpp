@@ -232,28 +232,21 @@ qint64 lineBreaks(const char* b, const char* e) {
     return n;
 }
 
-// The cell at q, which begins with a double quote, as spreadsheet programs
-// write one that holds a tab, a line break or a quote: up to the closing
-// quote, "" standing for one quote, and any text after it up to the next
-// separator. Returns that separator (or end) and puts the text in text when
-// given; nullptr when the quote is still open at end.
-const char* readQuotedCell(const char* q, const char* end, std::string* text, qint64& breaks) {
-    if (text) text->clear();
-    breaks = 0;
-    for (const char* p = q + 1;;) {
-        const auto* close = static_cast<const char*>(std::memchr(p, '"', size_t(end - p)));
-        if (!close) return nullptr;
-        breaks += lineBreaks(p, close);
-        if (close + 1 < end && close[1] == '"') {
-            if (text) text->append(p, size_t(close + 1 - p));
-            p = close + 2;
-            continue;
+// The text of the quoted cell from the quote at q to its closing quote:
+// doubled quotes stand for one, a lone quote inside is itself.
+void quotedText(const char* q, const char* close, std::string& text) {
+    text.clear();
+    for (const char* p = q + 1; p < close;) {
+        const auto* c = static_cast<const char*>(std::memchr(p, '"', size_t(close - p)));
+        if (!c) {
+            text.append(p, size_t(close - p));
+            break;
         }
-        if (text) text->append(p, size_t(close - p));
-        const char* s = close + 1;
-        while (s < end && !isTabOrBreak(*s)) ++s;
-        if (text) text->append(close + 1, size_t(s - close - 1));
-        return s;
+        text.append(p, size_t(c - p));
+        const char* r = c;
+        while (r < close && *r == '"') ++r;
+        text.append(size_t((r - c + 1) / 2), '"');
+        p = r;
     }
 }
 
@@ -271,10 +264,15 @@ public:
     // the longest line reached): such a quote is named and read as plain text.
     const char* feed(const char* p, const char* end, bool last) {
         const qsizetype n = end - p;
-        if (const qsizetype bad = firstInvalidUtf8(reinterpret_cast<const Byte*>(p), n); bad >= 0) {
-            throw QVException(
-                QStringLiteral("TSV file '%1' is not valid UTF-8 (byte %2)").arg(m_file, QString::number(m_offset + bad)));
+        m_base = p;
+        m_baseOffset = m_offset;
+        // Bytes kept back and handed in again are not checked again.
+        const char* check = pointerTo(std::clamp(m_checkedTo, m_offset, offsetOf(end)));
+        if (const qsizetype bad = firstInvalidUtf8(reinterpret_cast<const Byte*>(check), end - check); bad >= 0) {
+            throw QVException(QStringLiteral("TSV file '%1' is not valid UTF-8 (byte %2)")
+                                  .arg(m_file, QString::number(offsetOf(check) + bad)));
         }
+        m_checkedTo = std::max(m_checkedTo, offsetOf(end));
         const char* rest = end;
         if (!m_haveHeader) {
             if (p == end) return end;
@@ -282,6 +280,10 @@ public:
             if (!rows) return p;
             p = rows;
             m_haveHeader = true;
+            if (m_warnings) {
+                *m_warnings += m_headerWarnings;
+                nameHeaderCellsNotRead();
+            }
             m_line += m_breaksInRow;
             m_breaksInRow = 0;
             m_extraFrom = m_warnings ? qsizetype(m_roles.size()) : kNever;
@@ -295,6 +297,16 @@ public:
     TsvTotals finish() const {
         if (m_overflow) throw OverflowException(QString::fromStdString(*m_overflow));
         if (m_warnings) {
+            if (m_openQuotes > kShown) {
+                m_warnings->append(QStringLiteral("TSV file '%1': %2 more quotes open a cell and are not closed, read as "
+                                                  "plain text")
+                                       .arg(m_file, QString::number(m_openQuotes - kShown)));
+            }
+            if (m_rowsInOneCell > kShown) {
+                m_warnings->append(QStringLiteral("TSV file '%1': %2 more quoted cells hold tabs and line breaks, read "
+                                                  "as one cell each")
+                                       .arg(m_file, QString::number(m_rowsInOneCell - kShown)));
+            }
             // Lower-case names, a title row above the header, UTF-16: all of it counts 0.
             if (m_lastColumn < 0) {
                 m_warnings->append(
@@ -330,18 +342,21 @@ private:
         m_roles.clear();
         m_lastColumn = -1;
         m_breaksInRow = 0;
+        m_headerWarnings.clear();
+        m_otherNames.clear();
+        m_openQuotes = 0;
+        m_rowsInOneCell = 0;
         for (;;) {
             const char* b = p;
             const char* q = nullptr; // the separator after the cell
-            qint64 breaks = 0;
             if (p < end && *p == '"') {
-                q = readQuotedCell(p, end, &m_cell, breaks);
-                if (!q && !last) return nullptr;
+                bool undecided = false;
+                q = readQuotedCell(p, end, last, &m_cell, undecided);
+                if (undecided) return nullptr;
                 if (!q) openQuote(1 + m_breaksInRow);
             }
             const char* e;
             if (q) {
-                m_breaksInRow += breaks;
                 b = m_cell.data();
                 e = b + m_cell.size();
             } else {
@@ -353,6 +368,7 @@ private:
             const std::string_view name(b, size_t(e - b));
             const Role role = name == "Campagne" ? Role::campagne : name == "Folder" ? Role::folder : Role::none;
             if (role != Role::none) m_lastColumn = qsizetype(m_roles.size());
+            if (role == Role::none && m_warnings) noteOtherName(b, e);
             m_roles.push_back(role);
             if (q == end) return end;
             if (*q == '\r' && q + 1 < end && q[1] == '\n') return q + 2;
@@ -448,14 +464,13 @@ private:
         Row& row = m_row;
         for (;;) {
             const bool wanted = !row.skipping || row.column >= row.extraFrom;
-            qint64 breaks = 0;
-            const char* s = readQuotedCell(q, end, wanted ? &m_cell : nullptr, breaks);
+            bool undecided = false;
+            const char* s = readQuotedCell(q, end, last, wanted ? &m_cell : nullptr, undecided);
+            if (undecided) return {q, true, crEnd};
             if (!s) {
-                if (!last) return {q, true, crEnd};
                 openQuote(m_line + m_breaksInRow);
                 return {q, false, crEnd};
             }
-            m_breaksInRow += breaks;
             if (wanted && !endCell(row, m_cell.data(), m_cell.data() + m_cell.size())) return {end, false, crEnd};
             if (s == end) return {end, false, crEnd};
             nextCell(row, *s);
@@ -468,13 +483,118 @@ private:
         }
     }
 
+    // The file offset of a byte of the bytes handed in, and back.
+    qint64 offsetOf(const char* p) const { return m_baseOffset + (p - m_base); }
+    const char* pointerTo(qint64 offset) const { return m_base + (offset - m_baseOffset); }
+
+    // The quoted cell whose opening quote is at q. Returns the separator after
+    // its closing quote (or end) and puts its text in text when given.
+    // nullptr when nothing closes it: undecided when bytes still to come may,
+    // else the quote was a stray one.
+    const char* readQuotedCell(const char* q, const char* end, bool last, std::string* text, bool& undecided) {
+        const char* close = findClose(q, end, last, undecided);
+        if (!close) return nullptr;
+        if (text) quotedText(q, close, *text);
+        const qint64 breaks = lineBreaks(q + 1, close);
+        if (breaks > 0 && std::memchr(q + 1, '\t', size_t(close - q - 1))) {
+            const qint64 from = (m_haveHeader ? m_line : 1) + m_breaksInRow;
+            rowsInOneCell(from, from + breaks);
+        }
+        m_breaksInRow += breaks;
+        return close + 1;
+    }
+
+    // The quote that closes the cell opened at q: the last of an odd run of
+    // quotes followed by a tab, a line break or the end of the list. An even
+    // run stands for quotes in the text; so does a run followed by other text
+    // ("12\" scherm"). nullptr when there is none (undecided when bytes to come
+    // may hold it). A stretch found to hold no close is not searched again, so
+    // a stray quote on every row costs no search to the end each time.
+    const char* findClose(const char* q, const char* end, bool last, bool& undecided) {
+        undecided = false;
+        const char* const from = q + 1;
+        const char* p = from;
+        bool skipped = false;
+        const char* stop = end;
+        for (;;) {
+            // After the opening quote's own run, runs are the same as seen from an earlier search.
+            if (!skipped && (p == end || *p != '"')) {
+                if (const qint64 at = offsetOf(p); at >= m_noCloseFrom && at < m_noCloseTo) {
+                    p = pointerTo(std::min(m_noCloseTo, offsetOf(end)));
+                    skipped = true;
+                }
+            }
+            const auto* c = static_cast<const char*>(std::memchr(p, '"', size_t(end - p)));
+            if (!c) {
+                undecided = !last;
+                break;
+            }
+            const char* r = c + 1;
+            while (r < end && *r == '"') ++r;
+            if (r == end && !last) {
+                // What follows the run is still to come.
+                stop = c;
+                undecided = true;
+                break;
+            }
+            if (((r - c) & 1) && (r == end || isTabOrBreak(*r))) return r - 1;
+            p = r;
+        }
+        const qint64 start = offsetOf(from);
+        m_noCloseFrom = skipped ? std::min(start, m_noCloseFrom) : start;
+        m_noCloseTo = offsetOf(stop);
+        return nullptr;
+    }
+
+    // Header warnings wait until the header is read to its end: a header
+    // kept back is read again from its start.
+    void warn(const QString& text) {
+        if (!m_warnings) return;
+        if (m_haveHeader) {
+            m_warnings->append(text);
+        } else {
+            m_headerWarnings.append(text);
+        }
+    }
+
     // A quote that opens a cell and is not closed: the cell and the rows after
     // it are read as plain text, so they still count.
     void openQuote(qint64 line) {
-        if (!m_warnings) return;
-        m_warnings->append(QStringLiteral("TSV file '%1', line %2: a quote opens a cell and is not closed, read as "
-                                          "plain text")
-                               .arg(m_file, QString::number(line)));
+        if (++m_openQuotes > kShown) return;
+        warn(QStringLiteral("TSV file '%1', line %2: a quote opens a cell and is not closed, read as plain text")
+                 .arg(m_file, QString::number(line)));
+    }
+
+    // A spreadsheet program writes tabs and line breaks in one cell hardly
+    // ever; a stray quote that met a close (ditto marks) joins rows like that.
+    void rowsInOneCell(qint64 from, qint64 to) {
+        if (++m_rowsInOneCell > kShown) return;
+        warn(QStringLiteral("TSV file '%1', lines %2 to %3: a quoted cell holds tabs and line breaks, read as one "
+                            "cell")
+                 .arg(m_file, QString::number(from), QString::number(to)));
+    }
+
+    // A header cell that names a quantity column some other way
+    // ("campagne", "Campagne\n(stuks)"): named when no column is read under
+    // that name, as the column then counts 0.
+    void noteOtherName(const char* b, const char* e) {
+        const QString name = QString::fromUtf8(b, e - b);
+        for (const Role role : {Role::campagne, Role::folder}) {
+            if (name.contains(roleName(role), Qt::CaseInsensitive)) m_otherNames.push_back({role, shownCell(b, e)});
+        }
+    }
+
+    void nameHeaderCellsNotRead() {
+        for (const auto& [role, shown] : m_otherNames) {
+            if (std::find(m_roles.begin(), m_roles.end(), role) != m_roles.end()) continue;
+            m_warnings->append(QStringLiteral("TSV file '%1': header cell \"%2\" is not read as the \"%3\" column, "
+                                              "which the list lacks")
+                                   .arg(m_file, shown, roleName(role)));
+        }
+    }
+
+    static QString roleName(Role role) {
+        return role == Role::campagne ? QStringLiteral("Campagne") : QStringLiteral("Folder");
     }
 
     // The cell [b, e) of the row; false once a sum left the range.
@@ -541,8 +661,7 @@ private:
         // One arg() call: a "%1" in the file name or the cell stays as it is.
         m_warnings->append(
             QStringLiteral("TSV file '%1', line %2, column \"%3\": \"%4\" is not a whole number, counted as 0")
-                .arg(m_file, QString::number(m_line),
-                     role == Role::campagne ? QStringLiteral("Campagne") : QStringLiteral("Folder"), shownCell(b, e)));
+                .arg(m_file, QString::number(m_line), roleName(role), shownCell(b, e)));
     }
 
     std::string outOfRange(Role role) const {
@@ -559,6 +678,19 @@ private:
     qint64 m_notWholeNumbers = 0;
     qint64 m_longRows = 0;
     qint64 m_offset = 0; // of the next piece in the file
+    // The bytes handed in now, and the file offset of their start.
+    const char* m_base = nullptr;
+    qint64 m_baseOffset = 0;
+    // UTF-8 is checked up to here.
+    qint64 m_checkedTo = 0;
+    // No quote in [from, to) closes a quoted cell opened before it.
+    qint64 m_noCloseFrom = -1;
+    qint64 m_noCloseTo = -1;
+    qint64 m_openQuotes = 0;
+    qint64 m_rowsInOneCell = 0;
+    // Found while the header is read, reported once it is read to its end.
+    QStringList m_headerWarnings;
+    std::vector<std::pair<Role, QString>> m_otherNames;
     bool m_haveHeader = false;
     std::vector<Role> m_roles;
     qsizetype m_lastColumn = -1;
@@ -625,6 +757,9 @@ TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warn
             if (errno != EINTR) throw FileSystemException(systemErrorText(errno), file);
         }
     };
+    // What the list is before its read, to see whether it changed during it.
+    struct stat before {};
+    if (::fstat(f.fd, &before) != 0) throw FileSystemException(systemErrorText(errno), file);
     TsvSummer summer(file, warnings);
     // Room for the longest line allowed, its line break and one byte more.
     const qsizetype most = maxLine + 2;
@@ -650,13 +785,20 @@ TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warn
         qsizetype kept = summer.feed(data, data + cut, false) - data;
         // A quoted cell may not grow past the longest line either: its quote is taken as text.
         if (kept < cut && have - kept > maxLine) kept = summer.feed(data + kept, data + cut, true) - data;
-        std::memmove(data, data + kept, size_t(have - kept));
+        if (kept > 0) std::memmove(data, data + kept, size_t(have - kept));
         have -= kept;
         lineStart += kept;
         // What is left is a quoted cell still open, or one unfinished line (and perhaps the CR that ends it).
         if (have - (have > 0 && buffer[size_t(have - 1)] == '\r') > maxLine) throw lineTooLong(file, maxLine, lineStart);
     }
     summer.feed(buffer.data(), buffer.data() + have, true);
+    // Written to while it was read (saved again, copied over): part old, part new.
+    struct stat after {};
+    if (::fstat(f.fd, &after) != 0) throw FileSystemException(systemErrorText(errno), file);
+    if (after.st_dev != before.st_dev || after.st_ino != before.st_ino || after.st_size != before.st_size ||
+        after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec) {
+        throw FileSystemException(QStringLiteral("changed while it was read"), file);
+    }
     return summer.finish();
 }
 

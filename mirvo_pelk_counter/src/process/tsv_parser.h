@@ -29,13 +29,22 @@ inline constexpr qsizetype kMaxTsvLine = qsizetype(64) << 20;
 // Reads the file once, front to back in pieces, and sums it. Only a regular
 // file is read (a link is followed to one); anything else throws
 // NotARegularFileException, and no open or read waits on a pipe or device.
-// Throws FileSystemException when it cannot be read, QVException when it is not
-// UTF-8 or has a line longer than kMaxTsvLine, OverflowException (a
-// QVException naming the column and line) when a sum leaves the 64-bit range.
-// What counts 0 although a person would count it is appended to warnings (when
-// given): a list without "Campagne" and "Folder" columns, and the first few
-// quantity cells that hold a digit but are no whole number ("1.250"), then
-// how many more.
+// A cell that begins with a double quote is read as spreadsheet programs
+// write one: up to the quote that ends it, a quote followed by a tab, a line
+// break or the end of the list ("" standing for one quote). A quote that no
+// such quote ends is a stray one: its cell and the rows after it are read as
+// plain text.
+// Throws FileSystemException when it cannot be read or changed while it was
+// read, QVException when it is not UTF-8 or has a line longer than
+// kMaxTsvLine, OverflowException (a QVException naming the column and line)
+// when a sum leaves the 64-bit range.
+// What counts 0 or may count wrong although a person would count it is
+// appended to warnings (when given): a list without "Campagne" and "Folder"
+// columns, a header cell that names one of them some other way while the list
+// has no such column, the first few quantity cells that hold a digit but are
+// no whole number ("1.250"), a stray quote, a quoted cell that holds tabs and
+// line breaks (rows joined), a row with more cells than the header; each kind
+// named a few times, then how many more.
 TsvTotals parseTsv(const QString& file, QStringList* warnings = nullptr);
 
 // The same for a file reached by its route (openInputFile), named in messages
