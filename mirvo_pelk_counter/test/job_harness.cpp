@@ -50,6 +50,7 @@ std::exception_ptr JobHarness::runOnFreshThread(const QStringList& toolFolders,
     std::atomic<bool> done{false};
     std::thread job([&] {
         try {
+            if (onJobThread) onJobThread();
             onFreshThread(toolFolders, [&] {
                 detail::setBeforeListRead(&Gate::waitAt);
                 detail::setWhileScanning(&Gate::waitAt);

@@ -43,6 +43,8 @@ public:
     SendPort abortPort;
     // Called with each recorded line once it is recorded.
     std::function<void(const QString& line)> onMessage;
+    // Called on the fresh thread before its job runs (to change the thread's identity, say).
+    std::function<void()> onJobThread;
 
 private:
     void record(const WorkerMessage& message);

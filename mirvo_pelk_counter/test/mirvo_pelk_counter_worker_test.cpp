@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 
 #include <dirent.h>
+#include <sys/fsuid.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,7 +113,8 @@ TEST_F(CountingWorkerTest, UnreadablePdfsCountZeroAndRaiseAWarningEach) {
     // A file that is not there is not handed to the tool.
     EXPECT_EQ(warnings[1], QStringLiteral("warning:   Not counted, gone (No such file or directory): ") + missing);
     EXPECT_TRUE(m_job.messages.contains(QStringLiteral("text:   impo size=90x90  type=Wobbler  pages=1")));
-    EXPECT_TRUE(m_job.messages.filter(QStringLiteral("offset size=")).isEmpty());
+    // Its format keeps its row, with nothing counted.
+    EXPECT_TRUE(m_job.messages.contains(QStringLiteral("text:   offset size=90x90  pages=0")));
     EXPECT_EQ(m_job.messages.last(), reportWritten().first());
 }
 
@@ -147,6 +151,9 @@ TEST_F(CountingWorkerTest, ListsThatCountLessThanTheyShowRaiseWarnings) {
                        "counted as 0")
             .arg(numbers),
         QStringLiteral("text:   TSV b 90x90.tsv  \u2192  size=90x90  type=Wobbler  campagne=0  folder=0"),
+        QStringLiteral("warning:   TSV file '%1': header cell \"campagne\" is not read as the \"Campagne\" column, "
+                       "which the list lacks")
+            .arg(header),
         QStringLiteral("warning:   TSV file '%1' has no \"Campagne\" or \"Folder\" column, counted as 0").arg(header),
         QStringLiteral("text:   TSV c\\n90x90.tsv  \u2192  size=90x90  type=Wobbler  campagne=2  folder=0"),
         kAllSteps[2]};
@@ -329,6 +336,39 @@ TEST_F(CountingWorkerTest, AFailingStepEndsTheRunAndClosesTheChannel) {
     EXPECT_FALSE(QFile::exists(report()));
 }
 
+// A list that is there but may not be read is no file gone: the run ends with
+// an error naming it, and writes no report.
+TEST_F(CountingWorkerTest, AListThatMayNotBeReadEndsTheRunWithAnError) {
+    const QString locked = write(QStringLiteral("locked 90x90.tsv"), "Campagne\n5\n");
+    ASSERT_TRUE(QFile::setPermissions(locked, {}));
+    const QString other = write(QStringLiteral("other 90x90.tsv"), "Campagne\n6\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+    bool taken = true;
+    if (::geteuid() == 0) {
+        // Run as root, the job reads with the file-system identity of "nobody", on its thread only.
+        m_job.onJobThread = [&taken] {
+            constexpr uid_t nobody = 65534;
+            ::setfsuid(nobody);
+            taken = ::setfsuid(nobody) == int(nobody);
+        };
+    }
+    const std::exception_ptr error = run({locked, other}, {}, {});
+    if (!taken) GTEST_SKIP() << "running as root and cannot take another identity";
+    ASSERT_TRUE(error) << "the run ended without an error";
+    try {
+        std::rethrow_exception(error);
+    } catch (const FileGoneException& e) {
+        ADD_FAILURE() << "taken for a file gone: " << e.what();
+    } catch (const FileSystemException& e) {
+        EXPECT_EQ(e.path(), locked);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Permission denied"))) << e.what();
+    } catch (...) {
+        ADD_FAILURE() << "another error";
+    }
+    EXPECT_EQ(m_job.messages, (QStringList{"register", startLine(2, 0, 0), kAllSteps[0], kAllSteps[1]}));
+    EXPECT_FALSE(QFile::exists(report()));
+}
+
 TEST_F(CountingWorkerTest, OtherParametersFailTheJob) {
     const auto base = std::make_shared<const WorkerParameters>(SendPort(), std::make_shared<SimpleRunnerTextEn>());
     EXPECT_THROW(mirvo_pelk_counterWorkerCallback(base), QVException);
@@ -383,7 +423,8 @@ TEST_F(CountingWorkerTest, AnAbortStopsTheJobWithinASecondWhereverItIs) {
     const QStringList inTheLists{"register", startLine(31, 0, 0), kAllSteps[0], kAllSteps[1], aborted};
     const std::vector<Case> cases{
         {"inside a long list", rows, longList, inTheLists},
-        {"between short lists", "Campagne\n1\n", longList, inTheLists},
+        // An empty list asks nothing while it is read: the check after it takes the request.
+        {"between lists", "", longList, inTheLists},
         {"during the folder's scan", rows, folder, {"register", aborted}},
     };
     for (const Case& c : cases) {
@@ -424,6 +465,21 @@ TEST_F(CountingWorkerTest, AnAbortStopsTheJobWithinASecondWhereverItIs) {
     }
 }
 
+// A Unix socket bound at file, closed with the pointer.
+std::shared_ptr<int> bindSocket(const QString& file) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(file);
+    EXPECT_LT(size_t(name.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, name.constData(), std::min(size_t(name.size()), sizeof address.sun_path - 1));
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    return std::shared_ptr<int>(new int(fd), [](int* fd) {
+        ::close(*fd);
+        delete fd;
+    });
+}
+
 // Lists and PDFs gone or swapped between the scan and their read are named
 // as the scan names them and not counted; the job goes on to its report.
 TEST_F(CountingWorkerTest, AFileGoneOrSwappedAfterTheScanIsNamedAndTheRunGoesOn) {
@@ -442,6 +498,7 @@ TEST_F(CountingWorkerTest, AFileGoneOrSwappedAfterTheScanIsNamedAndTheRunGoesOn)
     };
     const QString list = folder + QStringLiteral("/a 90x90.tsv");
     const QString pdf = folder + QStringLiteral("/impo/90x90 EZ.pdf");
+    std::vector<std::shared_ptr<int>> sockets;
     const std::vector<Case> cases{
         {"a list removed", list, [](const QString& file) { ASSERT_TRUE(QFile::remove(file)); },
          QStringLiteral("gone (No such file or directory)")},
@@ -451,6 +508,13 @@ TEST_F(CountingWorkerTest, AFileGoneOrSwappedAfterTheScanIsNamedAndTheRunGoesOn)
          QStringLiteral("broken link (Too many levels of symbolic links)")},
         {"a list turned into a link to a pipe", list, replaceBy(path(QStringLiteral("pipe"))),
          QStringLiteral("link to a named pipe")},
+        // A socket cannot even be opened (ENXIO).
+        {"a list turned into a socket", list,
+         [&sockets](const QString& file) {
+             ASSERT_TRUE(QFile::remove(file));
+             sockets.push_back(bindSocket(file));
+         },
+         QStringLiteral("a socket")},
         {"a PDF removed", pdf, [](const QString& file) { ASSERT_TRUE(QFile::remove(file)); },
          QStringLiteral("gone (No such file or directory)")},
         {"a PDF's folder turned into a link", pdf,
@@ -487,7 +551,11 @@ TEST_F(CountingWorkerTest, AFileGoneOrSwappedAfterTheScanIsNamedAndTheRunGoesOn)
         const bool listGone = c.victim == list;
         EXPECT_TRUE(m_job.messages.contains(
             QStringLiteral("text:   TSV b 90x90.tsv  \u2192  size=90x90  type=Wobbler  campagne=6  folder=0")));
-        EXPECT_EQ(m_job.messages.contains(QStringLiteral("text:   impo size=90x90  type=Wobbler  pages=2")), listGone);
+        // A PDF gone keeps its format's row, with nothing counted.
+        EXPECT_TRUE(m_job.messages.contains(QStringLiteral("text:   impo size=90x90  type=Wobbler  pages=%1")
+                                                .arg(listGone ? 2 : 0)))
+            << m_job.messages.join(u'\n').toStdString();
+        EXPECT_FALSE(read(folder + QStringLiteral("/Week 4.md")).contains("_No impo PDF files processed._"));
         EXPECT_EQ(m_job.messages.last(), QStringLiteral("ok: Report written to ") + folder + QStringLiteral("/Week 4.md"));
     }
 }

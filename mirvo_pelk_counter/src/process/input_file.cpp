@@ -25,6 +25,10 @@ QStringList shownNames(const QList<InputFile>& files) {
     return out;
 }
 
+QString notCountedNote(const QString& reason, const QString& shownPath) {
+    return QStringLiteral("  Not counted, %1: %2").arg(reason, shownPath);
+}
+
 QString notARegularFile(unsigned mode, bool link) {
     const QString what = S_ISDIR(mode)                   ? QStringLiteral("folder")
                          : S_ISFIFO(mode)                ? QStringLiteral("named pipe")
@@ -80,19 +84,26 @@ int openInputFile(const InputFile& file) {
     const QByteArray below = walk ? file.path.mid(file.walkFrom + 1) : file.path;
     constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     Descriptor opened(walk ? openBelow(start.fd, below, flags) : ::open(below.constData(), flags));
-    // Whether the name itself is a link, its folder reached the same way.
-    const auto isLink = [&] {
-        struct stat own {};
-        if (!walk) return ::lstat(below.constData(), &own) == 0 && S_ISLNK(own.st_mode);
+    // The name looked at, its folder reached the same way; follow: where a link leads.
+    const auto statName = [&](bool follow, struct stat& st) {
+        if (!walk) return (follow ? ::stat(below.constData(), &st) : ::lstat(below.constData(), &st)) == 0;
         const qsizetype slash = below.lastIndexOf('/');
         const Descriptor folder(slash < 0 ? ::dup(start.fd)
                                           : openBelow(start.fd, below.left(slash),
                                                       O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        return folder.fd >= 0 && ::fstatat(folder.fd, below.mid(slash + 1).constData(), &own, AT_SYMLINK_NOFOLLOW) == 0 &&
-               S_ISLNK(own.st_mode);
+        return folder.fd >= 0 &&
+               ::fstatat(folder.fd, below.mid(slash + 1).constData(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+    };
+    const auto isLink = [&] {
+        struct stat own {};
+        return statName(false, own) && S_ISLNK(own.st_mode);
     };
     if (opened.fd < 0) {
         const int error = errno;
+        // A socket cannot be opened (ENXIO): it is no regular file, like a pipe.
+        if (struct stat target {}; error == ENXIO && statName(true, target) && !S_ISREG(target.st_mode)) {
+            throw NotARegularFileException(notARegularFile(target.st_mode, isLink()), file.shown);
+        }
         if (!isGone(error)) throw FileSystemException(systemErrorText(error), file.shown);
         throw gone(file, error, isLink());
     }

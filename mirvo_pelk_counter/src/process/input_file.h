@@ -49,6 +49,9 @@ public:
     const QString& kind() const { return reason(); }
 };
 
+// The warning for a file left out: "  Not counted, <reason>: <path as shown>".
+QString notCountedNote(const QString& reason, const QString& shownPath);
+
 // How a warning names what is not a regular file, by the mode it leads to.
 QString notARegularFile(unsigned mode, bool link);
 

@@ -161,6 +161,9 @@ SheetCounts MirvoPelkCounterWorker::countSheets(const QList<InputFile>& files, c
     const QByteArray descriptors = QByteArrayLiteral("/proc/") + QByteArray::number(qint64(::getpid())) + "/fd/";
     std::optional<QTemporaryDir> links;
     PdfPageCount counted;
+    // Every file's format has its row, in list order, also when the file is
+    // gone by its turn and counts nothing.
+    for (const InputFile& input : files) counted.sheets[printFormatOf(linkName(input.path))];
     QHash<QString, QString> shownOf;
     qsizetype next = 0;
     do {
@@ -191,10 +194,7 @@ SheetCounts MirvoPelkCounterWorker::countSheets(const QList<InputFile>& files, c
         const PdfPageCount part = countPdfPagesInParallel(openable, defaultPdfCountThreads(), control);
         // Also a request sent while the last runs ended.
         if (!control.keepGoing()) return {};
-        for (const auto& [format, sheets] : part.sheets) {
-            std::int64_t& total = counted.sheets[format];
-            total = CheckedMath::add(total, sheets, "Sheet total of format " + format.toStdString());
-        }
+        for (const auto& [format, sheets] : part.sheets) addSheets(counted.sheets, format, sheets);
         counted.unreadable += part.unreadable;
     } while (next < files.size());
     for (const auto& [key, sheets] : counted.sheets) {
@@ -217,8 +217,7 @@ SheetCounts MirvoPelkCounterWorker::countSheets(const QList<InputFile>& files, c
 
 void MirvoPelkCounterWorker::notCounted(const FileGoneException& e) {
     SendPortExtension::sendWarning(m_parameters->sendPort,
-                                   QStringLiteral("  Not counted, %1: %2")
-                                       .arg(e.reason(), StringExtension::escapeControlCharacters(e.path())));
+                                   notCountedNote(e.reason(), StringExtension::escapeControlCharacters(e.path())));
 }
 
 void MirvoPelkCounterWorker::writeTheReport() {

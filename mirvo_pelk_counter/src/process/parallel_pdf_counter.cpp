@@ -1,6 +1,5 @@
 #include "mirvo_pelk_counter/src/process/parallel_pdf_counter.h"
 
-#include "pkg_core/src/utils/checked_math.h"
 #include "pkg_local_services/src/services/pdf_info_service.h"
 #include "pkg_local_services/src/services/tool_lookup.h"
 
@@ -79,10 +78,7 @@ PdfPageCount countPdfPagesInParallel(const QStringList& files, int threads, cons
         // Stopped: the files not started have no outcome.
         if (!outcome.counted) continue;
         // One file gives one entry (or none when its thread found no tool).
-        for (const auto& [format, sheets] : outcome.counted->sheets) {
-            std::int64_t& total = result.sheets[format];
-            total = CheckedMath::add(total, sheets, "Sheet total of format " + format.toStdString());
-        }
+        for (const auto& [format, sheets] : outcome.counted->sheets) addSheets(result.sheets, format, sheets);
         result.unreadable += outcome.counted->unreadable;
     }
     return result;

@@ -18,6 +18,11 @@ std::int64_t copyCountOf(const QString& fileName) {
     return ok ? count : 1;
 }
 
+void addSheets(SheetCounts& counts, const QString& format, std::int64_t sheets) {
+    std::int64_t& total = counts[format];
+    total = CheckedMath::add(total, sheets, "Sheet total of format " + format.toStdString());
+}
+
 PdfPageCount countPdfPages(const QStringList& files, const PdfInfoLimits& limits) {
     PdfInfoService& service = PdfInfoService::instance();
     PdfPageCount result;
@@ -33,8 +38,7 @@ PdfPageCount countPdfPages(const QStringList& files, const PdfInfoLimits& limits
                                                "Sheet count of '" + file.toStdString() + "' (copies x pages)");
         // Double-sided: two pages to a sheet, an odd page takes a sheet of its own.
         if (MediaSidesInfo::fromString(name) != MediaSides::ez) sheets = CheckedMath::ceilDiv(sheets, 2);
-        std::int64_t& total = result.sheets[format];
-        total = CheckedMath::add(total, sheets, "Sheet total of format " + format.toStdString());
+        addSheets(result.sheets, format, sheets);
     }
     return result;
 }

@@ -29,6 +29,10 @@ struct PdfPageCount {
     QList<UnreadablePdf> unreadable;
 };
 
+// Adds sheets to the format's total, a format not met before last. Throws
+// OverflowException (naming the format) when the total leaves the 64-bit range.
+void addSheets(SheetCounts& counts, const QString& format, std::int64_t sheets);
+
 // The copy count a file name states, 1 when it states none or one beyond 64 bits.
 std::int64_t copyCountOf(const QString& fileName);
 

@@ -100,9 +100,9 @@ struct PendingNote {
 
 class Scan {
 public:
-    Scan(const QString& folder, const std::function<bool()>& keepGoing)
+    Scan(const QString& folder, std::function<bool()> keepGoing)
         : m_root(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())), m_rootBytes(QFile::encodeName(m_root)),
-          m_keepGoing(keepGoing) {}
+          m_keepGoing(std::move(keepGoing)) {}
 
     ProductionFolderInputs run() {
         // The folder picked is followed when it is a link; links inside it are not.
@@ -126,8 +126,7 @@ private:
     }
 
     void warn(const QByteArray& relative, const QString& reason) {
-        const QString text = QStringLiteral("  Not counted, %1: %2").arg(reason, escapedPath(absolute(relative)));
-        m_notes.push_back({escapedPath(relative), {text}});
+        m_notes.push_back({escapedPath(relative), {notCountedNote(reason, escapedPath(absolute(relative)))}});
     }
 
     // Asked every so many entries: an abort stops a large scan soon.
@@ -273,7 +272,7 @@ private:
 
     QString m_root;
     QByteArray m_rootBytes;
-    const std::function<bool()>& m_keepGoing;
+    std::function<bool()> m_keepGoing;
     Descriptor m_rootFd;
     std::vector<Found> m_found;
     std::vector<PendingNote> m_notes;
