@@ -4,6 +4,7 @@
 // again as a probe: main's own start-up, then a folder picked and Start
 // pressed in its window.
 
+#include "mirvo_pelk_counter/src/process/mirvo_pelk_counter_worker.h"
 #include "pkg_core_ui/src/utils/qv_directory_picker.h"
 #include "pkg_simple_runner/src/application/simple_runner.h"
 #include "pkg_simple_runner/src/events/background_worker.h"
@@ -19,12 +20,23 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
 const char* const kProbe = "MIRVO_SIGNAL_PROBE";
+// A folder: the probe's job then hangs before its first list where no abort
+// reaches it (a read on a dead share), and the probe leaves "held" there once
+// the job hangs and "closing" once its window closes.
+const char* const kProbeHangs = "MIRVO_SIGNAL_PROBE_HANGS";
+
+void touch(const QString& file) {
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly)) f.close();
+}
 
 TEST(SystemEndProbe, Program) {
     const QByteArray setting = qgetenv(kProbe);
@@ -39,8 +51,17 @@ TEST(SystemEndProbe, Program) {
     lookup.searchPath = QStringList{};
     ToolFolder::use(lookup);
     // The job's tool services are made on the worker from its own lookup.
-    const auto workerLookup = BackgroundWorker::run([lookup] { ToolLookup::setCurrent(lookup); },
-                                                    [](const std::exception_ptr&) {});
+    const QString hangs = qEnvironmentVariable(kProbeHangs);
+    const auto workerLookup = BackgroundWorker::run(
+        [lookup, hangs] {
+            ToolLookup::setCurrent(lookup);
+            if (hangs.isEmpty()) return;
+            detail::setBeforeListRead([hangs](const QString&) {
+                touch(hangs + QStringLiteral("/held"));
+                for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+            });
+        },
+        [](const std::exception_ptr&) {});
     QVDirectoryPicker::setDialog([folder = folders[1]](QWidget*, const QString&, QVDirectoryPicker::Answer answer) {
         answer(folder);
     });
@@ -54,6 +75,10 @@ TEST(SystemEndProbe, Program) {
             auto* selector = top->findChild<QVSingleDirectorySelector*>();
             if (!runner || !runner->view() || !selector || !selector->isVisible()) continue;
             QWidget* start = runner->view()->startButton();
+            if (auto* window = qobject_cast<SimpleRunnerWindow*>(top); window && !picked && !hangs.isEmpty()) {
+                QObject::connect(window, &SimpleRunnerWindow::closing,
+                                 [hangs] { touch(hangs + QStringLiteral("/closing")); });
+            }
             if (!picked) {
                 picked = true;
                 clickAtCentre(selector->button());
@@ -70,7 +95,36 @@ TEST(SystemEndProbe, Program) {
               0);
 }
 
-class SystemEnd : public TempFolderTest {};
+class SystemEnd : public TempFolderTest {
+protected:
+    // The program, started as from a desktop: whatever this test inherited,
+    // none of the signals is ignored.
+    void startProbe(QProcess& probe, const QString& tools, const QString& folder, const QString& hangs = {}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kProbe), tools + QLatin1Char('\n') + folder);
+        if (!hangs.isEmpty()) environment.insert(QString::fromLatin1(kProbeHangs), hangs);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        probe.setProcessEnvironment(environment);
+        probe.setWorkingDirectory(path(QString()));
+        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        probe.setChildProcessModifier([] {
+            for (const int s : {SIGTERM, SIGINT, SIGHUP}) std::signal(s, SIG_DFL);
+        });
+        probe.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=SystemEndProbe.Program"), QStringLiteral("--gtest_repeat=1")});
+        ASSERT_TRUE(probe.waitForStarted(10000));
+    }
+
+    // Waits while the probe runs and file is not there.
+    static bool waitFor(QProcess& probe, const QString& file) {
+        QElapsedTimer waiting;
+        waiting.start();
+        while (!QFile::exists(file) && probe.state() != QProcess::NotRunning && waiting.elapsed() < 60000) {
+            probe.waitForFinished(50);
+        }
+        return QFile::exists(file);
+    }
+};
 
 // The goal is 2 s from the signal; a loaded machine gets a margin.
 constexpr double kGone = 2.0 * 3;
@@ -100,25 +154,9 @@ TEST_F(SystemEnd, ASignalEndsTheProgramAndThePdfinfoRunsItStarted) {
         SCOPED_TRACE(c.name);
         QFile::remove(pids);
         QProcess probe;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kProbe), tools + QLatin1Char('\n') + folder);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        probe.setProcessEnvironment(environment);
-        probe.setWorkingDirectory(path(QString()));
-        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // Started as from a desktop: whatever this test inherited, none of the signals is ignored.
-        probe.setChildProcessModifier([] {
-            for (const int s : {SIGTERM, SIGINT, SIGHUP}) std::signal(s, SIG_DFL);
-        });
-        probe.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=SystemEndProbe.Program"), QStringLiteral("--gtest_repeat=1")});
-        ASSERT_TRUE(probe.waitForStarted(10000));
-        QElapsedTimer waiting;
-        waiting.start();
-        while (read(pids).isEmpty() && probe.state() != QProcess::NotRunning && waiting.elapsed() < 60000) {
-            probe.waitForFinished(50);
-        }
-        ASSERT_FALSE(read(pids).isEmpty()) << "pdfinfo never ran: " << probe.readAllStandardOutput().toStdString();
+        startProbe(probe, tools, folder);
+        ASSERT_TRUE(waitFor(probe, pids) && !read(pids).isEmpty())
+            << "pdfinfo never ran: " << probe.readAllStandardOutput().toStdString();
 
         QElapsedTimer ending;
         ending.start();
@@ -140,6 +178,35 @@ TEST_F(SystemEnd, ASignalEndsTheProgramAndThePdfinfoRunsItStarted) {
             EXPECT_TRUE(gone) << "pdfinfo " << line.toStdString() << " runs on";
             if (!gone) ::kill(pid, SIGKILL);
         }
+    }
+}
+
+// A job that hangs where no abort reaches it holds the program for the grace
+// after a signal; the same signal again (Ctrl+C twice) ends it at once, as
+// that signal ends a program.
+TEST_F(SystemEnd, TheSameSignalAgainWhileTheProgramGoesDownEndsItAtOnce) {
+    for (const char* sub : {"tools", "marks", "Week 12/lijsten"}) ASSERT_TRUE(QDir().mkpath(path(QString::fromLatin1(sub))));
+    const QString tools = path(QStringLiteral("tools"));
+    writeTool(tools, QStringLiteral("pdfinfo"));
+    writeTool(tools, QStringLiteral("soffice"));
+    write(QStringLiteral("Week 12/lijsten/Schapkaart 130x78.tsv"), "Winkel\tCampagne\n1001\t100\n");
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const QString marks = path(QStringLiteral("marks"));
+        QFile::remove(marks + QStringLiteral("/held"));
+        QFile::remove(marks + QStringLiteral("/closing"));
+        QProcess probe;
+        startProbe(probe, tools, path(QStringLiteral("Week 12")), marks);
+        ASSERT_TRUE(waitFor(probe, marks + QStringLiteral("/held"))) << "the job never started";
+        ASSERT_EQ(::kill(pid_t(probe.processId()), signal), 0);
+        // The first is taken: the window closes, and the program waits for its job.
+        ASSERT_TRUE(waitFor(probe, marks + QStringLiteral("/closing"))) << "the first signal was not taken";
+        ASSERT_EQ(probe.state(), QProcess::Running) << "gone before the second signal";
+        ASSERT_EQ(::kill(pid_t(probe.processId()), signal), 0);
+        EXPECT_TRUE(probe.waitForFinished(60000));
+        // Ended by the signal itself, not at the end of the grace with exit code 0.
+        EXPECT_EQ(probe.exitStatus(), QProcess::CrashExit);
+        if (probe.state() != QProcess::NotRunning) probe.kill();
     }
 }
 

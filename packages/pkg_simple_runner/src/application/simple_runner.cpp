@@ -62,7 +62,17 @@ std::optional<QString> stackOf(const std::exception_ptr& error) {
 // interface thread.
 int signalPipe[2] = {-1, -1};
 
-void onSystemSignal(int) {
+volatile std::sig_atomic_t signalled = 0;
+
+void onSystemSignal(int signal) {
+    // A second signal while the program goes down (Ctrl+C again): it ends at
+    // once, as the signal would have ended it.
+    if (signalled) {
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
+    signalled = 1;
     const int saved = errno;
     const char byte = 0;
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
@@ -155,11 +165,8 @@ int SimpleRunnerStartup::endProcess(int code, std::chrono::milliseconds grace) {
 }
 
 void SimpleRunnerStartup::endOnSystemSignals() {
-    if (signalPipe[0] >= 0 || ::pipe(signalPipe) != 0) return;
-    for (const int fd : signalPipe) {
-        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    }
+    // Closed on exec from the start: a tool started on another thread meanwhile inherits neither end.
+    if (signalPipe[0] >= 0 || ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         runGuarded([] {
