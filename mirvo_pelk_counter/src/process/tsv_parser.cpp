@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -746,6 +748,28 @@ TsvTotals parseTsvBytes(QByteArrayView data, const QString& file, QStringList* w
 
 namespace {
 
+// The read buffer, reserved at its largest at once: its pages are taken only
+// as bytes land in them, so a list read piece by piece uses a piece of it, and
+// a record held back across pieces is never copied to a larger buffer. Large
+// pages where the system gives them: a long record costs few page faults.
+class ReadBuffer {
+public:
+    explicit ReadBuffer(qsizetype size) : m_size(size_t(size)) {
+        void* at = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (at == MAP_FAILED) throw std::bad_alloc();
+        ::madvise(at, m_size, MADV_HUGEPAGE);
+        m_data = static_cast<char*>(at);
+    }
+    ReadBuffer(const ReadBuffer&) = delete;
+    ReadBuffer& operator=(const ReadBuffer&) = delete;
+    ~ReadBuffer() { ::munmap(m_data, m_size); }
+    char* data() const { return m_data; }
+
+private:
+    size_t m_size;
+    char* m_data = nullptr;
+};
+
 TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warnings, qsizetype maxLine,
                   const std::function<bool()>& keepGoing = {}) {
     const QString& file = input.shown;
@@ -763,25 +787,26 @@ TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warn
     TsvSummer summer(file, warnings);
     // Room for the longest line allowed, its line break and one byte more.
     const qsizetype most = maxLine + 2;
-    std::vector<char> buffer(size_t(std::clamp<qsizetype>(pieceSize, 1, most)));
+    const ReadBuffer buffer(most);
+    char* const data = buffer.data();
+    const qsizetype piece = std::clamp<qsizetype>(pieceSize, 1, most);
     qsizetype have = 0;
     qint64 lineStart = 0; // offset in the file of the line at the buffer's start
     for (;;) {
-        // A line longer than the buffer makes it grow, up to the limit.
-        if (have == qsizetype(buffer.size())) buffer.resize(size_t(std::min(qsizetype(buffer.size()) * 2, most)));
-        const qsizetype n = read(buffer.data() + have, qsizetype(buffer.size()) - have);
+        // A piece, or as much again as is held back (a long line or quoted
+        // cell): such a record is handed in a few times, not once a piece.
+        const qsizetype n = read(data + have, std::min(std::max(piece, have), most - have));
         if (n == 0) break;
         // Asked once a piece: a long list stops soon after an abort.
         if (keepGoing && !keepGoing()) return {};
         have += n;
-        const qsizetype cut = wholeLines(buffer.data(), have);
-        // Only a buffer grown past the limit can hold a whole line that is too long.
-        if (qsizetype(buffer.size()) > maxLine) {
-            if (const qsizetype at = firstLineLongerThan(buffer.data(), cut, maxLine); at >= 0) {
+        const qsizetype cut = wholeLines(data, have);
+        // Only more than the limit can hold a whole line that is too long.
+        if (cut > maxLine) {
+            if (const qsizetype at = firstLineLongerThan(data, cut, maxLine); at >= 0) {
                 throw lineTooLong(file, maxLine, lineStart + at);
             }
         }
-        char* const data = buffer.data();
         qsizetype kept = summer.feed(data, data + cut, false) - data;
         // A quoted cell may not grow past the longest line either: its quote is taken as text.
         if (kept < cut && have - kept > maxLine) kept = summer.feed(data + kept, data + cut, true) - data;
@@ -789,9 +814,9 @@ TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warn
         have -= kept;
         lineStart += kept;
         // What is left is a quoted cell still open, or one unfinished line (and perhaps the CR that ends it).
-        if (have - (have > 0 && buffer[size_t(have - 1)] == '\r') > maxLine) throw lineTooLong(file, maxLine, lineStart);
+        if (have - (have > 0 && data[have - 1] == '\r') > maxLine) throw lineTooLong(file, maxLine, lineStart);
     }
-    summer.feed(buffer.data(), buffer.data() + have, true);
+    summer.feed(data, data + have, true);
     // Written to while it was read (saved again, copied over): part old, part new.
     struct stat after {};
     if (::fstat(f.fd, &after) != 0) throw FileSystemException(systemErrorText(errno), file);
