@@ -21,7 +21,7 @@ struct Rng {
 
 } // namespace
 
-void writeSampleTsv(const QString& file, qint64 bytes) {
+void writeSampleTsv(const QString& file, qint64 bytes, SampleQuotes quotes) {
     static const char* const places[] = {"Amsterdam", "Utrecht", "Den Haag", "'s-Hertogenbosch", "Zwolle", "Leeuwarden"};
     static const char* const names[] = {"Winkel Centrum", "Caf\xC3\xA9 de Hoek", "Supermarkt Noord", "Drogist Zuid"};
     static const char* const regions[] = {"Noord-Holland", "Utrecht", "Zuid-Holland", "Brabant", "Overijssel"};
@@ -52,7 +52,9 @@ void writeSampleTsv(const QString& file, qint64 bytes) {
             chunk += regions[rng.below(5)];
             chunk += '\t';
             chunk += QByteArray::number(rng.below(80));
-            chunk += "\t130x78\tgeen\t2024-06-";
+            const bool quoted = quotes == SampleQuotes::strayOnEveryRow ||
+                                (quotes == SampleQuotes::openInTheFirstRow && row == 1);
+            chunk += quoted ? "\t130x78\t\"geen\t2024-06-" : "\t130x78\tgeen\t2024-06-";
             chunk += QByteArray::number(10 + rng.below(20));
             chunk += '\n';
         }

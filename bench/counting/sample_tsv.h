@@ -4,5 +4,9 @@
 
 #include <QString>
 
+// Quotes typed by hand in the remark column: none, one left open in the
+// first row, or one that opens the remark of every row.
+enum class SampleQuotes { none, openInTheFirstRow, strayOnEveryRow };
+
 // About `bytes` long; the same content on every call. Exits when it cannot write.
-void writeSampleTsv(const QString& file, qint64 bytes);
+void writeSampleTsv(const QString& file, qint64 bytes, SampleQuotes quotes = SampleQuotes::none);
