@@ -55,6 +55,13 @@ protected:
     QTemporaryDir root;
 };
 
+// A file that is refused, and what the refusal says.
+struct BadFile {
+    const char* name;
+    QByteArray content;
+    const char* complaint;
+};
+
 } // namespace
 
 TEST_F(EnvironmentTest, DefaultWithoutFile) {
@@ -125,11 +132,7 @@ QByteArray nested(const QByteArray& key, int levels) {
 // A file that does not decode, or nests too deep, is an error that names the
 // file and the decoder's complaint; it never takes the stack with it.
 TEST_F(EnvironmentTest, BrokenOrTooDeepJsonIsAnErrorNamingTheFile) {
-    const struct {
-        const char* name;
-        QByteArray content;
-        const char* complaint;
-    } cases[] = {
+    const BadFile cases[] = {
         {"unquoted key", "{ PUBLISH_TO: nope }", "parse error"},
         {"trailing comma", R"({ "MAIL_HOST": "x", })", "parse error"},
         {"65 levels", nested("FEEDBACK_SENDER", 65), "nested more than 64 levels"},
@@ -267,3 +270,47 @@ TEST(EnvFile, TheLastDefinitionOfManyKeysWins) {
     EXPECT_TRUE(env.isDefined(QStringLiteral("K500")));
     EXPECT_FALSE(env.isDefined(QStringLiteral("K1000")));
 }
+
+// Bytes that are no text, or a control character a value would carry on (a
+// NUL cuts an address short), are refused with their place and kind, never
+// the text around them. Tabs, line ends and a leading byte-order mark are text.
+TEST_F(EnvironmentTest, BytesThatAreNoTextAreRefused) {
+    const BadFile cases[] = {
+        {"Latin-1 byte", "PUBLISH_TO=https://x.example\nFEEDBACK_RECIPIENT=d\xE9v@example.test\n",
+         "not UTF-8 text at line 2, column 21"},
+        {"truncated sequence", "MAIL_HOST=smtp.example\xC3", "not UTF-8 text at line 1, column 23"},
+        {"overlong slash", "MAIL_HOST=a\xC0\xAF", "not UTF-8 text at line 1, column 12"},
+        {"encoded surrogate", "MAIL_HOST=\xED\xA0\x80", "not UTF-8 text at line 1, column 11"},
+        {"UTF-16 with its mark", QByteArrayLiteral("\xFF\xFEP\0U\0=\0x\0"), "not UTF-8 text at line 1, column 1"},
+        {"UTF-16 without a mark", QByteArrayLiteral("P\0=\0x\0"), "control character U+0000 at line 1, column 2"},
+        {"NUL byte", QByteArrayLiteral("MAIL_PORT=2525\nMAIL_HOST=127.0.0.1\0S3cret\n"),
+         "control character U+0000 at line 2, column 20"},
+        {"escape", "MAIL_HOST=\x1B[2Jsmtp.example\n", "control character U+001B at line 1, column 11"},
+        {"C1 control", "\xC3\xA9=\xC2\x85\n", "control character U+0085 at line 1, column 3"},
+        {"NUL in JSON", R"({"MAIL_PORT": "2525", "MAIL_HOST": "127.0.0.1\u0000S3cret"})",
+         "escaped control character U+0000 at line 1, column 46"},
+        {"bell in JSON", "{\n  \"\u00e9\": \"\u00e9\",\n  \"MAIL_HOST\": \"x\\u0007S3cret\"\n}",
+         "escaped control character U+0007 at line 3, column 18"},
+        {"backspace in JSON", R"({"FEEDBACK_SENDER": "a\bS3cret@x.example"})",
+         "escaped control character U+0008 at line 1, column 23"},
+        {"raw NUL in JSON", QByteArrayLiteral("{\"MAIL_HOST\": \"x\0S3cret\"}"),
+         "control character U+0000 at line 1, column 17"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(work(), c.content);
+        const QString message = expectRefused(QString::fromLatin1(c.complaint));
+        for (const char* content : {"S3cret", "example", "127.0.0.1", "2525"})
+            EXPECT_FALSE(message.contains(QLatin1String(content))) << message.toStdString();
+    }
+
+    const QByteArray readable[] = {
+        "\xEF\xBB\xBFPUBLISH_TO=https://text.example\r\n# caf\xC3\xA9\tbar\r\n",
+        "\xEF\xBB\xBF{\"PUBLISH_TO\":\t\"https://text.example\",\r\n \"A\": \"\\t\\n\\u00e9\\\\u0000\"}\r\n",
+    };
+    for (const QByteArray& content : readable) {
+        write(work(), content);
+        EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://text.example")) << content.toStdString();
+    }
+}
+
