@@ -9,11 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/fsuid.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -61,6 +66,39 @@ struct BadFile {
     QByteArray content;
     const char* complaint;
 };
+
+// How often the settings file in the working folder was opened, as the kernel
+// reports it (closes are watched too: the kernel merges repeated events).
+class Openings {
+public:
+    explicit Openings(const QString& folder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_CLOSE), 0);
+    }
+    ~Openings() { ::close(m_fd); }
+    int count() {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & IN_OPEN) && event->len && kName == QFile::decodeName(event->name)) ++m_count;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return m_count;
+    }
+
+private:
+    int m_fd;
+    int m_count = 0;
+};
+
+// Dates the file `seconds` from now (ahead of the clock when positive).
+void dateFile(const QString& path, int seconds) {
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const timespec times[2] = {now, {now.tv_sec + seconds, now.tv_nsec}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
 
 } // namespace
 
@@ -247,6 +285,18 @@ TEST_F(EnvironmentTest, AFileThatMayNotBeReadIsRefused) {
 
 // Read once, the file is still read again when it changes.
 TEST_F(EnvironmentTest, AChangedFileIsReadAgain) {
+    Openings openings(work());
+    write(work(), "PUBLISH_TO=https://first.example\n");
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://first.example"));
+    // Past the window in which a change may leave the file's dates as they were.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://first.example"));
+    const int reads = openings.count();
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://first.example"));
+    EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("PUBLISH_TO"), work()), QStringLiteral("https://first.example"));
+    EXPECT_EQ(openings.count(), reads) << "an unchanged file was read again";
+    write(work(), "PUBLISH_TO=https://other.example\n"); // the same size
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://other.example"));
     write(work(), "PUBLISH_TO=https://first.example\n");
     EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://first.example"));
     write(work(), "PUBLISH_TO=https://second.example/longer\n");
@@ -269,6 +319,26 @@ TEST(EnvFile, TheLastDefinitionOfManyKeysWins) {
     EXPECT_EQ(env.value(QStringLiteral("K999")), QStringLiteral("1999"));
     EXPECT_TRUE(env.isDefined(QStringLiteral("K500")));
     EXPECT_FALSE(env.isDefined(QStringLiteral("K1000")));
+}
+
+// A file dated ahead of the clock (copied from a machine whose clock runs
+// ahead) is no file that keeps changing: it is read once.
+TEST_F(EnvironmentTest, AFileDatedInTheFutureIsReadOnce) {
+    Openings openings(work());
+    write(work(), "PUBLISH_TO=https://future.example\nMAIL_HOST=smtp.future.example\n");
+    dateFile(file(), 24 * 3600);
+    const int written = openings.count();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://future.example"));
+        EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("MAIL_HOST"), work()),
+                  QStringLiteral("smtp.future.example"));
+    }
+    EXPECT_EQ(openings.count(), written + 1);
+    // A write dates it from the clock again: that change counts.
+    write(work(), "PUBLISH_TO=https://future.example\nMAIL_HOST=smtp.chang3d.example\n");
+    const int rewritten = openings.count();
+    EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("MAIL_HOST"), work()), QStringLiteral("smtp.chang3d.example"));
+    EXPECT_EQ(openings.count(), rewritten + 1);
 }
 
 // Bytes that are no text, or a control character a value would carry on (a

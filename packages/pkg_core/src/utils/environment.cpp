@@ -304,7 +304,10 @@ std::shared_ptr<const Values> settingsOf(const QString& path) {
             return read.values;
         }
         read.stamp = *stamp;
-        read.settled = nanoseconds(now) - std::max(stamp->modified, stamp->changed) > kClockStep;
+        // A write sets the modification time from the clock, so one well
+        // ahead of it (a file dated in the future) cannot recur after a write.
+        const std::int64_t at = nanoseconds(now);
+        read.settled = stamp->modified - at > kClockStep || at - std::max(stamp->modified, stamp->changed) > kClockStep;
         it = cache.insert(path, std::move(read));
     }
     if (it->error) std::rethrow_exception(it->error);
