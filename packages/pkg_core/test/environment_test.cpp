@@ -384,3 +384,13 @@ TEST_F(EnvironmentTest, BytesThatAreNoTextAreRefused) {
     }
 }
 
+// An empty value means the same in both forms: unset.
+TEST_F(EnvironmentTest, AnEmptyValueIsUnsetInEitherForm) {
+    for (const QByteArray& content : {QByteArray("MAIL_PORT=\nMAIL_HOST= \n"),
+                                      QByteArray(R"({"MAIL_PORT": "", "MAIL_HOST": " "})")}) {
+        write(work(), content);
+        for (const char* key : {"MAIL_PORT", "MAIL_HOST"})
+            EXPECT_EQ(valueFromEnvironment(kName, QString::fromLatin1(key), work()), std::nullopt)
+                << content.toStdString() << " " << key;
+    }
+}

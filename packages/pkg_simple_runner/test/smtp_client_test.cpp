@@ -313,7 +313,6 @@ TEST_F(SmtpLoopback, AMailPortThatIsNoPortSendsNothing) {
         {"MAIL_PORT=-25", "-25"},
         {"MAIL_PORT=+" + port, nullptr},
         {"{\"MAIL_PORT\": 2525.0}", "2525.0"},
-        {"{\"MAIL_PORT\": \"\"}", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting.toStdString());
@@ -333,8 +332,13 @@ TEST_F(SmtpLoopback, AMailPortThatIsNoPortSendsNothing) {
     EXPECT_EQ(peer.messageCount(), 1);
     deploy("{\"MAIL_PORT\": " + port + "}");
     EXPECT_EQ(SmtpServerSettings::fromEnvironment().port, peer.port());
-    deploy("# no port");
-    const SmtpServerSettings standard = SmtpServerSettings::fromEnvironment();
-    EXPECT_EQ(standard.port, 25);
-    EXPECT_EQ(standard.invalidPort, std::nullopt);
+    // An empty value is no value, in either form.
+    for (const QByteArray& setting : {QByteArray("# no port"), QByteArray("MAIL_PORT="), QByteArray("MAIL_PORT= "),
+                                      QByteArray("{\"MAIL_PORT\": \"\"}")}) {
+        SCOPED_TRACE(setting.toStdString());
+        deploy(setting);
+        const SmtpServerSettings standard = SmtpServerSettings::fromEnvironment();
+        EXPECT_EQ(standard.port, 25);
+        EXPECT_EQ(standard.invalidPort, std::nullopt);
+    }
 }

@@ -59,13 +59,9 @@ struct Values {
     EnvFile env;
 
     std::optional<QString> value(const QString& key) const {
-        if (json) {
-            const auto it = json->constFind(key);
-            return it == json->cend() ? std::nullopt : std::optional(*it);
-        }
-        // An empty value counts as unset.
-        const QString value = env.value(key);
-        return value.isEmpty() ? std::nullopt : std::optional(value);
+        const QString value = json ? json->value(key) : env.value(key);
+        // An empty value counts as unset, in either form.
+        return value.trimmed().isEmpty() ? std::nullopt : std::optional(value);
     }
 };
 
