@@ -44,6 +44,11 @@ protected:
         return {QStringLiteral("127.0.0.1"), peer.port(), ca};
     }
 
+    // The peer as the feedback button asks for it, at each submission.
+    static std::function<SmtpServerSettings()> at(const SmtpPeer& peer) {
+        return [s = server(peer, trusted->cert)] { return s; };
+    }
+
     // Sends through the asynchronous path and waits on the event loop.
     static MailOutcome sendAndWait(const MailMessage& m, const SmtpServerSettings& s) {
         std::optional<MailOutcome> outcome;
@@ -190,7 +195,7 @@ TEST_F(SmtpLoopback, FeedbackOutcomeInASnackBar) {
 
     // An older snack bar is replaced by the outcome.
     SnackBarMessenger::of(context).show(QStringLiteral("old"), std::chrono::seconds(99));
-    FeedbackMail::send(context, QString(), png, version(), addresses(), server(good, trusted->cert));
+    FeedbackMail::send(context, QString(), png, version(), addresses(), at(good));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto* bar = SnackBarMessenger::of(context).current();
         return bar && bar->text() == FeedbackMail::kThanks;
@@ -198,7 +203,7 @@ TEST_F(SmtpLoopback, FeedbackOutcomeInASnackBar) {
     EXPECT_EQ(good.messageCount(), 1);
 
     // A failure shows the error's own text.
-    FeedbackMail::send(context, QStringLiteral("r"), png, version(), addresses(), server(plain, trusted->cert));
+    FeedbackMail::send(context, QStringLiteral("r"), png, version(), addresses(), at(plain));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto* bar = SnackBarMessenger::of(context).current();
         return bar && bar->text() != FeedbackMail::kThanks;
@@ -211,7 +216,7 @@ TEST_F(SmtpLoopback, FeedbackOutcomeInASnackBar) {
     // So does a mail that cannot be composed.
     FeedbackData bad = addresses();
     bad.recipient = QStringLiteral("x@y\r\nDATA");
-    FeedbackMail::send(context, QStringLiteral("r"), png, version(), bad, server(good, trusted->cert));
+    FeedbackMail::send(context, QStringLiteral("r"), png, version(), bad, at(good));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto* bar = SnackBarMessenger::of(context).current();
         return bar && bar->text().startsWith(QStringLiteral("Invalid mail address"));
