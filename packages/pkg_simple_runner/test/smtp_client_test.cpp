@@ -224,6 +224,25 @@ TEST_F(SmtpLoopback, FeedbackOutcomeInASnackBar) {
     EXPECT_EQ(good.messageCount(), 1);
 }
 
+// A user name and password in the mail host stay out of the snack bar.
+TEST_F(SmtpLoopback, APasswordInTheMailHostIsNotShown) {
+    SmtpPeer peer(SmtpPeer::Mode::StartTls, trusted);
+    ASSERT_TRUE(peer.started());
+    QWidget window;
+    auto* context = new QWidget(&window);
+    window.show();
+    for (const QString& host : {QStringLiteral("mailer:S3cretPw@127.0.0.1"), QStringLiteral("mailer:S3c@retPw@127.0.0.1")}) {
+        SCOPED_TRACE(host.toStdString());
+        SnackBarMessenger::of(context).removeAll();
+        FeedbackMail::send(context, QStringLiteral("r"), "png", version(), addresses(),
+                           [&] { return SmtpServerSettings{host, peer.port(), trusted->cert}; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return SnackBarMessenger::of(context).current() != nullptr; }, 60000));
+        EXPECT_EQ(SnackBarMessenger::of(context).current()->text(),
+                  QStringLiteral("Invalid mail server: \"\u2026@127.0.0.1\" is not a host name or an address"));
+    }
+    EXPECT_EQ(peer.messageCount(), 0);
+}
+
 // Texts that hold "%" come out as they are, on success and on failure.
 TEST_F(SmtpLoopback, PercentSignsInTheOutcomeStayAsTheyAre) {
     SmtpPeer peer(SmtpPeer::Mode::StartTls, trusted);
