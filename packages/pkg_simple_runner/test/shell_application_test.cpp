@@ -22,6 +22,7 @@
 #include "pkg_state_management/test/captured_errors.h"
 #include "pkg_widgets/src/animations/qv_tetris_animation.h"
 #include "pkg_widgets/src/buttons/qv_icon_button.h"
+#include "pkg_widgets/src/common/qv_kravix_version.h"
 #include "deployment_folder.h"
 #include "mail_test_values.h"
 #include "scribble.h"
@@ -370,6 +371,13 @@ TEST(ShellApplication, FeedbackFromTheRunnerPageReachesTheMailServer) {
 // snack bar naming the file and the fault, as a refused mail does, and
 // nothing reaches the mail server or the error hook.
 TEST(ShellApplication, FeedbackAfterTheSettingsFileWentBadFailsInTheSnackBar) {
+    // The footer's release check reads the file too, 5 s after the page shows:
+    // here its clock stands still.
+    struct ReleaseCheckHeld {
+        ReleaseCheckHeld() { QVKravixVersion::setEnvironment({timers.factory(), {}}); }
+        ~ReleaseCheckHeld() { QVKravixVersion::setEnvironment({}); }
+        ManualTimers timers;
+    } held;
     MailingShell mailing;
     ASSERT_TRUE(mailing.server.ok());
     auto& [server, deployment, shell] = mailing;
