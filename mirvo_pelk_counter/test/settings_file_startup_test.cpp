@@ -27,6 +27,11 @@ QByteArray deeplyNested(int levels) {
     return "{\"FEEDBACK_SENDER\": " + QByteArray(levels, '[') + QByteArray(levels, ']') + "}";
 }
 
+// As an editor saves the text in UTF-16, with its byte-order mark.
+QByteArray utf16(const QString& text) {
+    return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
 const BadSettings kCases[] = {
     {"trailing comma", R"({ "MAIL_HOST": "x", })", "parse error"},
     {"nested 300,000 deep", deeplyNested(300000), "nested more than 64 levels"},
@@ -35,6 +40,12 @@ const BadSettings kCases[] = {
      "parse error at line 2, column 57: syntax error while parsing value - invalid string"},
     {"500,000 digits", "{\"MAIL_PORT\": " + QByteArray(500000, '9') + "}", "number out of range"},
     {"100 MB", "PUBLISH_TO=https://big.example\n", "larger than the limit of 1 MiB", 100'000'000},
+    {"Latin-1 byte", "FEEDBACK_RECIPIENT=d\xE9v@registry.example\n", "not UTF-8 text at line 1, column 21"},
+    {"NUL byte", QByteArrayLiteral("MAIL_PORT=2525\nMAIL_HOST=127.0.0.1\0S3cret\n"),
+     "control character U+0000 at line 2, column 20"},
+    {"escaped NUL", R"({"MAIL_HOST": "127.0.0.1\u0000S3cret", "MAIL_PORT": "2525"})",
+     "escaped control character U+0000 at line 1, column 25"},
+    {"UTF-16", utf16(QStringLiteral("PUBLISH_TO=https://registry.example\n")), "not UTF-8 text at line 1, column 1"},
 };
 
 void writeSettings(const QString& path, const BadSettings& c) {
@@ -49,7 +60,7 @@ void writeSettings(const QString& path, const BadSettings& c) {
 // Nothing of the file's text reaches the window: only the place of a fault.
 void expectNoContentShown(const QVFailedApplication& failed) {
     for (const QString& shown : {failed.message(), failed.messageLabel()->text()}) {
-        for (const char* content : {"S3cret", "registry.example", "99999", "big.example"})
+        for (const char* content : {"S3cret", "registry.example", "99999", "big.example", "2525", "127.0.0.1"})
             EXPECT_FALSE(shown.contains(QLatin1String(content))) << shown.toStdString();
         EXPECT_LT(shown.size(), 1000) << shown.toStdString();
     }

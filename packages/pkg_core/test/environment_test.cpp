@@ -9,11 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/fsuid.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -54,6 +59,46 @@ protected:
     }
     QTemporaryDir root;
 };
+
+// A file that is refused, and what the refusal says.
+struct BadFile {
+    const char* name;
+    QByteArray content;
+    const char* complaint;
+};
+
+// How often the settings file in the working folder was opened, as the kernel
+// reports it (closes are watched too: the kernel merges repeated events).
+class Openings {
+public:
+    explicit Openings(const QString& folder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_CLOSE), 0);
+    }
+    ~Openings() { ::close(m_fd); }
+    int count() {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & IN_OPEN) && event->len && kName == QFile::decodeName(event->name)) ++m_count;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return m_count;
+    }
+
+private:
+    int m_fd;
+    int m_count = 0;
+};
+
+// Dates the file `seconds` from now (ahead of the clock when positive).
+void dateFile(const QString& path, int seconds) {
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const timespec times[2] = {now, {now.tv_sec + seconds, now.tv_nsec}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
 
 } // namespace
 
@@ -125,11 +170,7 @@ QByteArray nested(const QByteArray& key, int levels) {
 // A file that does not decode, or nests too deep, is an error that names the
 // file and the decoder's complaint; it never takes the stack with it.
 TEST_F(EnvironmentTest, BrokenOrTooDeepJsonIsAnErrorNamingTheFile) {
-    const struct {
-        const char* name;
-        QByteArray content;
-        const char* complaint;
-    } cases[] = {
+    const BadFile cases[] = {
         {"unquoted key", "{ PUBLISH_TO: nope }", "parse error"},
         {"trailing comma", R"({ "MAIL_HOST": "x", })", "parse error"},
         {"65 levels", nested("FEEDBACK_SENDER", 65), "nested more than 64 levels"},
@@ -244,6 +285,18 @@ TEST_F(EnvironmentTest, AFileThatMayNotBeReadIsRefused) {
 
 // Read once, the file is still read again when it changes.
 TEST_F(EnvironmentTest, AChangedFileIsReadAgain) {
+    Openings openings(work());
+    write(work(), "PUBLISH_TO=https://first.example\n");
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://first.example"));
+    // Past the window in which a change may leave the file's dates as they were.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://first.example"));
+    const int reads = openings.count();
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://first.example"));
+    EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("PUBLISH_TO"), work()), QStringLiteral("https://first.example"));
+    EXPECT_EQ(openings.count(), reads) << "an unchanged file was read again";
+    write(work(), "PUBLISH_TO=https://other.example\n"); // the same size
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://other.example"));
     write(work(), "PUBLISH_TO=https://first.example\n");
     EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://first.example"));
     write(work(), "PUBLISH_TO=https://second.example/longer\n");
@@ -266,4 +319,78 @@ TEST(EnvFile, TheLastDefinitionOfManyKeysWins) {
     EXPECT_EQ(env.value(QStringLiteral("K999")), QStringLiteral("1999"));
     EXPECT_TRUE(env.isDefined(QStringLiteral("K500")));
     EXPECT_FALSE(env.isDefined(QStringLiteral("K1000")));
+}
+
+// A file dated ahead of the clock (copied from a machine whose clock runs
+// ahead) is no file that keeps changing: it is read once.
+TEST_F(EnvironmentTest, AFileDatedInTheFutureIsReadOnce) {
+    Openings openings(work());
+    write(work(), "PUBLISH_TO=https://future.example\nMAIL_HOST=smtp.future.example\n");
+    dateFile(file(), 24 * 3600);
+    const int written = openings.count();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://future.example"));
+        EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("MAIL_HOST"), work()),
+                  QStringLiteral("smtp.future.example"));
+    }
+    EXPECT_EQ(openings.count(), written + 1);
+    // A write dates it from the clock again: that change counts.
+    write(work(), "PUBLISH_TO=https://future.example\nMAIL_HOST=smtp.chang3d.example\n");
+    const int rewritten = openings.count();
+    EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("MAIL_HOST"), work()), QStringLiteral("smtp.chang3d.example"));
+    EXPECT_EQ(openings.count(), rewritten + 1);
+}
+
+// Bytes that are no text, or a control character a value would carry on (a
+// NUL cuts an address short), are refused with their place and kind, never
+// the text around them. Tabs, line ends and a leading byte-order mark are text.
+TEST_F(EnvironmentTest, BytesThatAreNoTextAreRefused) {
+    const BadFile cases[] = {
+        {"Latin-1 byte", "PUBLISH_TO=https://x.example\nFEEDBACK_RECIPIENT=d\xE9v@example.test\n",
+         "not UTF-8 text at line 2, column 21"},
+        {"truncated sequence", "MAIL_HOST=smtp.example\xC3", "not UTF-8 text at line 1, column 23"},
+        {"overlong slash", "MAIL_HOST=a\xC0\xAF", "not UTF-8 text at line 1, column 12"},
+        {"encoded surrogate", "MAIL_HOST=\xED\xA0\x80", "not UTF-8 text at line 1, column 11"},
+        {"UTF-16 with its mark", QByteArrayLiteral("\xFF\xFEP\0U\0=\0x\0"), "not UTF-8 text at line 1, column 1"},
+        {"UTF-16 without a mark", QByteArrayLiteral("P\0=\0x\0"), "control character U+0000 at line 1, column 2"},
+        {"NUL byte", QByteArrayLiteral("MAIL_PORT=2525\nMAIL_HOST=127.0.0.1\0S3cret\n"),
+         "control character U+0000 at line 2, column 20"},
+        {"escape", "MAIL_HOST=\x1B[2Jsmtp.example\n", "control character U+001B at line 1, column 11"},
+        {"C1 control", "\xC3\xA9=\xC2\x85\n", "control character U+0085 at line 1, column 3"},
+        {"NUL in JSON", R"({"MAIL_PORT": "2525", "MAIL_HOST": "127.0.0.1\u0000S3cret"})",
+         "escaped control character U+0000 at line 1, column 46"},
+        {"bell in JSON", "{\n  \"\u00e9\": \"\u00e9\",\n  \"MAIL_HOST\": \"x\\u0007S3cret\"\n}",
+         "escaped control character U+0007 at line 3, column 18"},
+        {"backspace in JSON", R"({"FEEDBACK_SENDER": "a\bS3cret@x.example"})",
+         "escaped control character U+0008 at line 1, column 23"},
+        {"raw NUL in JSON", QByteArrayLiteral("{\"MAIL_HOST\": \"x\0S3cret\"}"),
+         "control character U+0000 at line 1, column 17"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(work(), c.content);
+        const QString message = expectRefused(QString::fromLatin1(c.complaint));
+        for (const char* content : {"S3cret", "example", "127.0.0.1", "2525"})
+            EXPECT_FALSE(message.contains(QLatin1String(content))) << message.toStdString();
+    }
+
+    const QByteArray readable[] = {
+        "\xEF\xBB\xBFPUBLISH_TO=https://text.example\r\n# caf\xC3\xA9\tbar\r\n",
+        "\xEF\xBB\xBF{\"PUBLISH_TO\":\t\"https://text.example\",\r\n \"A\": \"\\t\\n\\u00e9\\\\u0000\"}\r\n",
+    };
+    for (const QByteArray& content : readable) {
+        write(work(), content);
+        EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://text.example")) << content.toStdString();
+    }
+}
+
+// An empty value means the same in both forms: unset.
+TEST_F(EnvironmentTest, AnEmptyValueIsUnsetInEitherForm) {
+    for (const QByteArray& content : {QByteArray("MAIL_PORT=\nMAIL_HOST= \n"),
+                                      QByteArray(R"({"MAIL_PORT": "", "MAIL_HOST": " "})")}) {
+        write(work(), content);
+        for (const char* key : {"MAIL_PORT", "MAIL_HOST"})
+            EXPECT_EQ(valueFromEnvironment(kName, QString::fromLatin1(key), work()), std::nullopt)
+                << content.toStdString() << " " << key;
+    }
 }

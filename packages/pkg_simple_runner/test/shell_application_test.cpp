@@ -22,6 +22,8 @@
 #include "pkg_state_management/test/captured_errors.h"
 #include "pkg_widgets/src/animations/qv_tetris_animation.h"
 #include "pkg_widgets/src/buttons/qv_icon_button.h"
+#include "pkg_widgets/src/common/qv_kravix_version.h"
+#include "deployment_folder.h"
 #include "mail_test_values.h"
 #include "scribble.h"
 #include "shell_fixture.h"
@@ -49,37 +51,6 @@ using namespace ShellFixture;
 namespace {
 
 bool isDark(const QWidget* w) { return w->palette().color(QPalette::Window).lightness() < 128; }
-
-// The deployment's settings file (mail server and addresses) in a folder
-// that is the working folder while the object lives.
-struct DeploymentFolder {
-    DeploymentFolder(int port, const QString& caBundle) {
-        QFile f(dir.filePath(QStringLiteral("torvak_qv.env")));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("MAIL_HOST=127.0.0.1\nMAIL_PORT=%1\nMAIL_CA_BUNDLE=%2\n"
-                               "FEEDBACK_SENDER=from@example.invalid\nFEEDBACK_RECIPIENT=to@example.invalid\n"
-                               "FEEDBACK_CC=cc1@example.invalid,cc2@example.invalid\n")
-                    .arg(port)
-                    .arg(caBundle)
-                    .toUtf8());
-        f.close();
-        QDir::setCurrent(dir.path());
-    }
-    ~DeploymentFolder() { QDir::setCurrent(previous); }
-
-    QString previous = QDir::currentPath();
-    QTemporaryDir dir;
-};
-
-// A loopback mail server with STARTTLS and its certificate.
-struct MailServer {
-    MailServer() : cert(makeCertificate(certs.path(), QStringLiteral("peer"))), peer(SmtpPeer::Mode::StartTls, cert) {}
-    bool ok() const { return cert && peer.started(); }
-
-    QTemporaryDir certs;
-    std::optional<TestCertificate> cert;
-    SmtpPeer peer;
-};
 
 QString header(const QJsonObject& mail, const QString& name) {
     for (const QJsonValue& h : mail.value(QStringLiteral("headers")).toArray())
@@ -332,26 +303,46 @@ TEST(ShellApplication, HomebrewHintOnlyWithSeveralOutdatedPackages) {
     }
 }
 
-TEST(ShellApplication, FeedbackFromTheRunnerPageReachesTheMailServer) {
-    MailServer server;
-    ASSERT_TRUE(server.ok());
-    DeploymentFolder deployment(server.peer.port(), server.cert->cert);
-    Shell shell(Shell::Options{.feedbackData = feedbackDataFromEnvironment(), .buildVersion = MailTestValues::version()});
-    ASSERT_NE(shell.view, nullptr);
+namespace {
 
+// Feedback as the user gives it: the button, a scribble, a remark, Submit.
+// Returns the snack bar's text once it shows.
+QString submitFeedback(const Shell& shell, const QString& remark) {
     auto* feedback = shell.view->findChild<FeedbackButton*>();
-    ASSERT_NE(feedback, nullptr);
+    if (!feedback) return QStringLiteral("no feedback button");
+    SnackBarMessenger::of(feedback).removeAll();
     QTest::mouseClick(feedback->findChild<QVIconButton*>(), Qt::LeftButton);
     auto* overlay = shell.root->findChild<FeedbackOverlay*>();
-    ASSERT_NE(overlay, nullptr);
+    if (!overlay) return QStringLiteral("no overlay");
     scribble(overlay->canvas(), 100, 30);
-    QTest::keyClicks(overlay->remarkField(), QStringLiteral("The total of folder 3 is off"));
+    QTest::keyClicks(overlay->remarkField(), remark);
     QTest::mouseClick(overlay->submitButton(), Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return SnackBarMessenger::of(feedback).current() != nullptr; }, 60000))
+        return QStringLiteral("no snack bar");
+    return SnackBarMessenger::of(feedback).current()->text();
+}
 
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QLabel* bar = SnackBarMessenger::of(feedback).current();
-        return bar && bar->text() == QStringLiteral("Thank you for your feedback!");
-    }, 60000));
+// The shell whose deployment mails to a loopback mail server.
+struct MailingShell {
+    MailServer server;
+    DeploymentFolder deployment{server.peer.port(), server.cert ? server.cert->cert : QString()};
+    Shell shell{Shell::Options{.feedbackData = feedbackDataFromEnvironment(), .buildVersion = MailTestValues::version()}};
+};
+
+QByteArray utf16(const QString& text) {
+    return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+} // namespace
+
+TEST(ShellApplication, FeedbackFromTheRunnerPageReachesTheMailServer) {
+    MailingShell mailing;
+    ASSERT_TRUE(mailing.server.ok());
+    auto& [server, deployment, shell] = mailing;
+    ASSERT_NE(shell.view, nullptr);
+
+    ASSERT_EQ(submitFeedback(shell, QStringLiteral("The total of folder 3 is off")),
+              QStringLiteral("Thank you for your feedback!"));
     ASSERT_EQ(server.peer.messageCount(), 1);
     const QJsonObject mail = server.peer.message(0);
     EXPECT_TRUE(mail.value(QStringLiteral("tls")).toBool());
@@ -376,11 +367,69 @@ TEST(ShellApplication, FeedbackFromTheRunnerPageReachesTheMailServer) {
     EXPECT_EQ(capture.size(), QSize(1280 * 3, 720 * 3));
 }
 
+// The settings file went bad after start-up: a feedback ends in the failure
+// snack bar naming the file and the fault, as a refused mail does, and
+// nothing reaches the mail server or the error hook.
+TEST(ShellApplication, FeedbackAfterTheSettingsFileWentBadFailsInTheSnackBar) {
+    // The footer's release check reads the file too, 5 s after the page shows:
+    // here its clock stands still.
+    struct ReleaseCheckHeld {
+        ReleaseCheckHeld() { QVKravixVersion::setEnvironment({timers.factory(), {}}); }
+        ~ReleaseCheckHeld() { QVKravixVersion::setEnvironment({}); }
+        ManualTimers timers;
+    } held;
+    MailingShell mailing;
+    ASSERT_TRUE(mailing.server.ok());
+    auto& [server, deployment, shell] = mailing;
+    ASSERT_NE(shell.view, nullptr);
+    const QByteArray good = "MAIL_HOST=127.0.0.1\nMAIL_PORT=" + QByteArray::number(server.peer.port()) +
+                            "\nMAIL_CA_BUNDLE=" + server.cert->cert.toUtf8() + "\n";
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* complaint;
+        qint64 size = 0; // when set, the file grows to it (sparse)
+    } cases[] = {
+        {"over 1 MiB", good, "larger than the limit of 1 MiB", 1024 * 1024 + 1},
+        {"Latin-1 byte", good + "FEEDBACK_RECIPIENT=d\xE9v@example.test\n", "not UTF-8 text at line 4, column 21"},
+        {"NUL byte", QByteArrayLiteral("MAIL_HOST=127.0.0.1\0S3cret\n") + good.mid(20),
+         "control character U+0000 at line 1, column 20"},
+        {"escaped NUL", "{\"MAIL_HOST\": \"127.0.0.1\\u0000S3cret\", \"MAIL_PORT\": " +
+                            QByteArray::number(server.peer.port()) + "}",
+         "escaped control character U+0000 at line 1, column 25"},
+        {"UTF-16", utf16(QString::fromUtf8(good)), "not UTF-8 text at line 1, column 1"},
+    };
+    CapturedErrors errors;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(deployment.file());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        if (c.size) {
+            ASSERT_TRUE(f.resize(c.size));
+        }
+        f.close();
+        const QString shown = submitFeedback(shell, QStringLiteral("Folder 3"));
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("The settings file ")) && shown.contains(QStringLiteral("/torvak_qv.env")) &&
+                    shown.contains(QLatin1String(c.complaint)))
+            << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("S3cret"))) << shown.toStdString();
+    }
+    EXPECT_EQ(errors.texts, QStringList());
+    EXPECT_EQ(server.peer.messageCount(), 0);
+
+    QFile f(deployment.file());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(good);
+    f.close();
+    EXPECT_EQ(submitFeedback(shell, QStringLiteral("Folder 3")), QStringLiteral("Thank you for your feedback!"));
+    EXPECT_EQ(server.peer.messageCount(), 1);
+}
+
 TEST(ShellApplication, AnErrorInTheRunningWindowIsMailedThroughTheHook) {
-    MailServer server;
-    ASSERT_TRUE(server.ok());
-    DeploymentFolder deployment(server.peer.port(), server.cert->cert);
-    Shell shell(Shell::Options{.feedbackData = feedbackDataFromEnvironment(), .buildVersion = MailTestValues::version()});
+    MailingShell mailing;
+    ASSERT_TRUE(mailing.server.ok());
+    auto& [server, deployment, shell] = mailing;
     ASSERT_NE(shell.view, nullptr);
     const auto previous = setUncaughtErrorHandler([](std::exception_ptr e) { SimpleRunnerStartup::onError(e); });
 

@@ -44,6 +44,11 @@ protected:
         return {QStringLiteral("127.0.0.1"), peer.port(), ca};
     }
 
+    // The peer as the feedback button asks for it, at each submission.
+    static std::function<SmtpServerSettings()> at(const SmtpPeer& peer) {
+        return [s = server(peer, trusted->cert)] { return s; };
+    }
+
     // Sends through the asynchronous path and waits on the event loop.
     static MailOutcome sendAndWait(const MailMessage& m, const SmtpServerSettings& s) {
         std::optional<MailOutcome> outcome;
@@ -190,7 +195,7 @@ TEST_F(SmtpLoopback, FeedbackOutcomeInASnackBar) {
 
     // An older snack bar is replaced by the outcome.
     SnackBarMessenger::of(context).show(QStringLiteral("old"), std::chrono::seconds(99));
-    FeedbackMail::send(context, QString(), png, version(), addresses(), server(good, trusted->cert));
+    FeedbackMail::send(context, QString(), png, version(), addresses(), at(good));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto* bar = SnackBarMessenger::of(context).current();
         return bar && bar->text() == FeedbackMail::kThanks;
@@ -198,7 +203,7 @@ TEST_F(SmtpLoopback, FeedbackOutcomeInASnackBar) {
     EXPECT_EQ(good.messageCount(), 1);
 
     // A failure shows the error's own text.
-    FeedbackMail::send(context, QStringLiteral("r"), png, version(), addresses(), server(plain, trusted->cert));
+    FeedbackMail::send(context, QStringLiteral("r"), png, version(), addresses(), at(plain));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto* bar = SnackBarMessenger::of(context).current();
         return bar && bar->text() != FeedbackMail::kThanks;
@@ -211,12 +216,31 @@ TEST_F(SmtpLoopback, FeedbackOutcomeInASnackBar) {
     // So does a mail that cannot be composed.
     FeedbackData bad = addresses();
     bad.recipient = QStringLiteral("x@y\r\nDATA");
-    FeedbackMail::send(context, QStringLiteral("r"), png, version(), bad, server(good, trusted->cert));
+    FeedbackMail::send(context, QStringLiteral("r"), png, version(), bad, at(good));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto* bar = SnackBarMessenger::of(context).current();
         return bar && bar->text().startsWith(QStringLiteral("Invalid mail address"));
     }, 60000));
     EXPECT_EQ(good.messageCount(), 1);
+}
+
+// A user name and password in the mail host stay out of the snack bar.
+TEST_F(SmtpLoopback, APasswordInTheMailHostIsNotShown) {
+    SmtpPeer peer(SmtpPeer::Mode::StartTls, trusted);
+    ASSERT_TRUE(peer.started());
+    QWidget window;
+    auto* context = new QWidget(&window);
+    window.show();
+    for (const QString& host : {QStringLiteral("mailer:S3cretPw@127.0.0.1"), QStringLiteral("mailer:S3c@retPw@127.0.0.1")}) {
+        SCOPED_TRACE(host.toStdString());
+        SnackBarMessenger::of(context).removeAll();
+        FeedbackMail::send(context, QStringLiteral("r"), "png", version(), addresses(),
+                           [&] { return SmtpServerSettings{host, peer.port(), trusted->cert}; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return SnackBarMessenger::of(context).current() != nullptr; }, 60000));
+        EXPECT_EQ(SnackBarMessenger::of(context).current()->text(),
+                  QStringLiteral("Invalid mail server: \"\u2026@127.0.0.1\" is not a host name or an address"));
+    }
+    EXPECT_EQ(peer.messageCount(), 0);
 }
 
 // Texts that hold "%" come out as they are, on success and on failure.
@@ -313,7 +337,6 @@ TEST_F(SmtpLoopback, AMailPortThatIsNoPortSendsNothing) {
         {"MAIL_PORT=-25", "-25"},
         {"MAIL_PORT=+" + port, nullptr},
         {"{\"MAIL_PORT\": 2525.0}", "2525.0"},
-        {"{\"MAIL_PORT\": \"\"}", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting.toStdString());
@@ -333,8 +356,13 @@ TEST_F(SmtpLoopback, AMailPortThatIsNoPortSendsNothing) {
     EXPECT_EQ(peer.messageCount(), 1);
     deploy("{\"MAIL_PORT\": " + port + "}");
     EXPECT_EQ(SmtpServerSettings::fromEnvironment().port, peer.port());
-    deploy("# no port");
-    const SmtpServerSettings standard = SmtpServerSettings::fromEnvironment();
-    EXPECT_EQ(standard.port, 25);
-    EXPECT_EQ(standard.invalidPort, std::nullopt);
+    // An empty value is no value, in either form.
+    for (const QByteArray& setting : {QByteArray("# no port"), QByteArray("MAIL_PORT="), QByteArray("MAIL_PORT= "),
+                                      QByteArray("{\"MAIL_PORT\": \"\"}")}) {
+        SCOPED_TRACE(setting.toStdString());
+        deploy(setting);
+        const SmtpServerSettings standard = SmtpServerSettings::fromEnvironment();
+        EXPECT_EQ(standard.port, 25);
+        EXPECT_EQ(standard.invalidPort, std::nullopt);
+    }
 }

@@ -22,7 +22,7 @@ protected:
         qunsetenv("http_proxy");
         QVKravixVersion::setEnvironment({timers.factory(), [this](const QVBuildVersion& record) {
                                              QVReleaseCheck::Settings s;
-                                             s.base = registry.base();
+                                             s.base = base.isEmpty() ? registry.base() : base;
                                              s.buildVersion = record;
                                              s.user = QStringLiteral("anna");
                                              s.host = QStringLiteral("mac");
@@ -49,6 +49,8 @@ protected:
         return provider;
     }
 
+    // The registry's address as the deployment gives it; empty: the fake's own.
+    QString base;
     ManualTimers timers;
     FakeRegistry registry;
 };
@@ -78,6 +80,27 @@ TEST_F(KravixVersionTest, ShowsTheDownloadLinkFiveSecondsAfterPlacing) {
     QTest::mouseClick(link, Qt::LeftButton);
     QVUrlLauncher::setOpener({});
     EXPECT_EQ(opened, std::vector<QUrl>({QUrl(registry.base() + "/packages/p")}));
+}
+
+// A deployment may give its registry with a user name and password: they
+// serve the requests, but never reach the browser.
+TEST_F(KravixVersionTest, TheDownloadLinkOpensWithoutUserNameOrPassword) {
+    base = registry.base().replace(QStringLiteral("://"), QStringLiteral("://deploy:S3cretPw@"));
+    auto* element = new QVKravixVersion;
+    auto provider = placed(element);
+    timers.advance(5s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return registry.received.size() == 3; }, 5000));
+    auto* link = element->findChild<QVTapArea*>(QStringLiteral("downloadLink"));
+    ASSERT_NE(link, nullptr);
+
+    QStringList opened;
+    QVUrlLauncher::setOpener([&](const QUrl& url) {
+        opened << url.toString();
+        return true;
+    });
+    QTest::mouseClick(link, Qt::LeftButton);
+    QVUrlLauncher::setOpener({});
+    EXPECT_EQ(opened, QStringList{registry.base() + QStringLiteral("/packages/p")});
 }
 
 TEST_F(KravixVersionTest, RemovedWithinFiveSecondsSendsNothing) {

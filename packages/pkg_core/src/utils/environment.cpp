@@ -59,15 +59,102 @@ struct Values {
     EnvFile env;
 
     std::optional<QString> value(const QString& key) const {
-        if (json) {
-            const auto it = json->constFind(key);
-            return it == json->cend() ? std::nullopt : std::optional(*it);
-        }
-        // An empty value counts as unset.
-        const QString value = env.value(key);
-        return value.isEmpty() ? std::nullopt : std::optional(value);
+        const QString value = json ? json->value(key) : env.value(key);
+        // An empty value counts as unset, in either form.
+        return value.trimmed().isEmpty() ? std::nullopt : std::optional(value);
     }
 };
+
+QString placed(const QString& kind, qsizetype line, qsizetype column) {
+    return QStringLiteral("%1 at line %2, column %3").arg(kind).arg(line).arg(column);
+}
+
+bool isRefusedControl(char32_t c) {
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7F && c <= 0x9F);
+}
+
+QString controlKind(char32_t c) {
+    return QStringLiteral("control character U+") + QString::number(uint(c), 16).rightJustified(4, u'0').toUpper();
+}
+
+// Where the bytes are no settings text: not UTF-8, or a control character
+// other than tab and line ends (a NUL would cut a value short further on).
+// Lines and columns count characters; a leading byte-order mark is no character.
+std::optional<QString> textFault(const QByteArray& bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype line = 1, column = 1;
+    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < n) {
+        const unsigned char lead = b[i];
+        char32_t c = lead;
+        qsizetype length = 1;
+        if (lead >= 0x80) {
+            // RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF.
+            unsigned char low = 0x80, high = 0xBF;
+            if (lead >= 0xC2 && lead <= 0xDF) {
+                length = 2;
+                c = lead & 0x1F;
+            } else if (lead >= 0xE0 && lead <= 0xEF) {
+                length = 3;
+                c = lead & 0x0F;
+                if (lead == 0xE0) low = 0xA0;
+                if (lead == 0xED) high = 0x9F;
+            } else if (lead >= 0xF0 && lead <= 0xF4) {
+                length = 4;
+                c = lead & 0x07;
+                if (lead == 0xF0) low = 0x90;
+                if (lead == 0xF4) high = 0x8F;
+            } else {
+                length = 0;
+            }
+            for (qsizetype k = 1; length > 0 && k < length; ++k) {
+                const unsigned char next = i + k < n ? b[i + k] : 0;
+                if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) length = 0;
+                c = (c << 6) | (next & 0x3F);
+            }
+            if (length == 0) return placed(QStringLiteral("not UTF-8 text"), line, column);
+        }
+        if (isRefusedControl(c)) return placed(controlKind(c), line, column);
+        i += length;
+        if (c == u'\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return std::nullopt;
+}
+
+// Where a text of decoded JSON holds a control character that the file
+// wrote as an escape ("\u0000", "\b"). The text is known to decode.
+std::optional<QString> escapedControlFault(QStringView text) {
+    qsizetype line = 1, column = 1;
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i, ++column) {
+        const QChar c = text[i];
+        if (c == u'\n') {
+            ++line;
+            column = 0;
+        } else if (c.isLowSurrogate()) {
+            --column; // one character with the high surrogate before it
+        } else if (c == u'"') {
+            inString = !inString;
+        } else if (inString && c == u'\\' && i + 1 < text.size()) {
+            const QChar kind = text[i + 1];
+            std::optional<char32_t> decoded;
+            if (kind == u'b') decoded = 0x08;
+            else if (kind == u'f') decoded = 0x0C;
+            else if (kind == u'u') decoded = text.mid(i + 2, 4).toUInt(nullptr, 16);
+            if (decoded && isRefusedControl(*decoded))
+                return placed(QStringLiteral("escaped ") + controlKind(*decoded), line, column);
+            ++i; // the escaped character is no quote
+            ++column;
+        }
+    }
+    return std::nullopt;
+}
 
 // The decoder's own message quotes the text around a fault ("last read: '...'"),
 // which may hold a password; only its fixed wording is kept.
@@ -132,6 +219,7 @@ Values jsonValues(const QString& path, const QString& text, const QString& colla
     } catch (const nlohmann::json::exception&) {
         throw SettingsFileException(path, describeJsonFault(text.toStdString()));
     }
+    if (const auto fault = escapedControlFault(text)) throw SettingsFileException(path, *fault);
     Values values{QHash<QString, QString>(), EnvFile()};
     if (!json.is_object()) return values;
     for (const auto& [key, value] : json.items())
@@ -155,6 +243,7 @@ Values readSettings(const QString& path) {
     if (file.error() != QFileDevice::NoError)
         throw SettingsFileException(path, QStringLiteral("Cannot read file: ") + file.errorString());
     if (bytes.size() > kMaxSettingsBytes) throw tooLarge();
+    if (const auto fault = textFault(bytes)) throw SettingsFileException(path, *fault);
     const QString text = QString::fromUtf8(bytes);
     const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.startsWith(QLatin1Char('{')) && trimmed.endsWith(QLatin1Char('}')))
@@ -211,7 +300,10 @@ std::shared_ptr<const Values> settingsOf(const QString& path) {
             return read.values;
         }
         read.stamp = *stamp;
-        read.settled = nanoseconds(now) - std::max(stamp->modified, stamp->changed) > kClockStep;
+        // A write sets the modification time from the clock, so one well
+        // ahead of it (a file dated in the future) cannot recur after a write.
+        const std::int64_t at = nanoseconds(now);
+        read.settled = stamp->modified - at > kClockStep || at - std::max(stamp->modified, stamp->changed) > kClockStep;
         it = cache.insert(path, std::move(read));
     }
     if (it->error) std::rethrow_exception(it->error);

@@ -14,7 +14,7 @@
 #include "pkg_simple_runner/src/application/mail/smtp_client.h"
 #include "pkg_simple_runner/src/application/simple_runner_app.h"
 #include "pkg_simple_runner/src/events/background_worker.h"
-#include "pkg_state_management/src/read_context.h"
+#include "pkg_state_management/src/qv_provider.h"
 #include "pkg_state_management/src/uncaught_error.h"
 #include "pkg_themes/src/base/theme.h"
 #include "pkg_widgets/src/application/qv_failed_application.h"
@@ -46,6 +46,12 @@ void printErr(const QString& line) {
     const QByteArray bytes = (line + QLatin1Char('\n')).toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
     std::fflush(stderr);
+}
+
+// The program's record, for errors reported before its provider stands.
+QVBuildVersion& programVersion() {
+    static QVBuildVersion version;
+    return version;
 }
 
 std::optional<QString> stackOf(const std::exception_ptr& error) {
@@ -109,9 +115,12 @@ void SimpleRunnerStartup::onError(const std::exception_ptr& error) {
         printErr(stack.value_or(QStringLiteral("null")));
         QWidget* context = navigatorKey().currentContext();
         if (!context) throw QVException(QStringLiteral("No navigator: the application does not run"));
-        const auto addresses = ReadContext::read<FeedbackData>(context);
-        const auto version = ReadContext::read<QVBuildVersion>(context);
-        const auto outcome = sendErrorReport(text, stack, *version, *addresses);
+        // The tree reports errors of its own making (a stored mode that is
+        // no mode) before all its providers stand.
+        const auto addresses = QVProvider<FeedbackData>::maybeOf(context);
+        const auto version = QVProvider<QVBuildVersion>::maybeOf(context);
+        const QVBuildVersion& from = version ? *version : programVersion();
+        const auto outcome = addresses ? sendErrorReport(text, stack, from, *addresses) : sendErrorReport(text, stack, from);
         if (outcome != ErrorReportMailer::Outcome::Handed) debugPrinter()(QStringLiteral("error report not sent again"));
     } catch (...) {
         printErr(errorText(std::current_exception()));
@@ -144,6 +153,7 @@ void SimpleRunnerStartup::initLicense(const QString& title, const QVBuildVersion
 }
 
 void SimpleRunnerStartup::prepareProcess(const SimpleRunnerSettings& settings) {
+    programVersion() = settings.buildVersion;
     setUncaughtErrorHandler([](std::exception_ptr error) { onError(error); });
     // A tool that never answers (a file on a dead share) must not keep the
     // program from ending: its process goes with the window.

@@ -57,8 +57,9 @@ protected:
 namespace SimpleRunnerStartup {
 
 // The error hook: standard error, then an error-report mail to the maker
-// through the navigator's FeedbackData; a failure on the way goes to
-// standard error too. Never throws.
+// through the navigator's FeedbackData and build version (the deployment's
+// addresses and the program's record while the tree is being built); a
+// failure on the way goes to standard error too. Never throws.
 void onError(const std::exception_ptr& error);
 
 // Root level WARNING; every record but those of "QVLogViewer" formatted for

@@ -34,6 +34,6 @@ void FeedbackButton::onFeedback(QWidget* context, const QVBuildVersion& version,
         // when the button went away meanwhile.
         QWidget* where = button ? button.data() : window.data();
         if (!where) return;
-        FeedbackMail::send(where, remark, png, version, addresses, server());
+        FeedbackMail::send(where, remark, png, version, addresses, server);
     });
 }

@@ -12,8 +12,11 @@ std::function<bool(const QUrl&)>& opener() {
 } // namespace
 
 bool open(const QUrl& url) {
+    // A user name or password in the address (the registry's, say) would be
+    // in the browser's command line and history.
+    const QUrl bare = url.adjusted(QUrl::RemoveUserInfo);
     const auto& o = opener();
-    return o ? o(url) : QDesktopServices::openUrl(url);
+    return o ? o(bare) : QDesktopServices::openUrl(bare);
 }
 
 void setOpener(std::function<bool(const QUrl&)> o) { opener() = std::move(o); }

@@ -6,7 +6,8 @@
 
 namespace QVUrlLauncher {
 
-// Hands the address to the opener; true when it could be opened.
+// Hands the address, without a user name or password, to the opener; true
+// when it could be opened.
 bool open(const QUrl& url);
 
 // Replaces the opener on this thread; an empty function restores QDesktopServices.

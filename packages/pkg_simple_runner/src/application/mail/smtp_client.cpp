@@ -88,6 +88,13 @@ bool isHostNameOrAddress(const QString& host) {
     return name.match(host).hasMatch();
 }
 
+// A host as messages show it: what stands before an "@" may be a user name
+// and password.
+QString shownHost(const QString& host) {
+    const qsizetype at = host.lastIndexOf(QLatin1Char('@'));
+    return (at < 0 ? host : QChar(0x2026) + host.mid(at)).simplified();
+}
+
 QThreadPool& pool() {
     static QThreadPool p;
     return p;
@@ -118,7 +125,7 @@ QString sendBlocking(const MailMessage& message, const SmtpServerSettings& serve
     const QStringList headers = headerLines(message);
     if (!isHostNameOrAddress(server.host.trimmed()))
         throw MailException(QStringLiteral("Invalid mail server: \"%1\" is not a host name or an address")
-                                .arg(server.host.simplified()));
+                                .arg(shownHost(server.host)));
     if (server.invalidPort) {
         // The setting may be anything up to the settings file's size.
         QString given = server.invalidPort->simplified();
