@@ -23,6 +23,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -115,14 +116,17 @@ protected:
         ASSERT_TRUE(probe.waitForStarted(10000));
     }
 
-    // Waits while the probe runs and file is not there.
-    static bool waitFor(QProcess& probe, const QString& file) {
+    // Waits while the probe runs and ready() is false; ready() then.
+    static bool waitFor(QProcess& probe, const std::function<bool()>& ready) {
         QElapsedTimer waiting;
         waiting.start();
-        while (!QFile::exists(file) && probe.state() != QProcess::NotRunning && waiting.elapsed() < 60000) {
+        while (!ready() && probe.state() != QProcess::NotRunning && waiting.elapsed() < 60000) {
             probe.waitForFinished(50);
         }
-        return QFile::exists(file);
+        return ready();
+    }
+    static bool waitFor(QProcess& probe, const QString& file) {
+        return waitFor(probe, [&file] { return QFile::exists(file); });
     }
 };
 
@@ -155,7 +159,7 @@ TEST_F(SystemEnd, ASignalEndsTheProgramAndThePdfinfoRunsItStarted) {
         QFile::remove(pids);
         QProcess probe;
         startProbe(probe, tools, folder);
-        ASSERT_TRUE(waitFor(probe, pids) && !read(pids).isEmpty())
+        ASSERT_TRUE(waitFor(probe, [&] { return !read(pids).isEmpty(); }))
             << "pdfinfo never ran: " << probe.readAllStandardOutput().toStdString();
 
         QElapsedTimer ending;
