@@ -438,20 +438,28 @@ TEST_F(EndToEndTest, QuotedCellsCountAsTheSpreadsheetWroteThem) {
                                                       "Utrecht\t32\t30\tok\n"
                                                       "Rotterdam\t33\t51\tok\n"
                                                       "Den Haag\t60\t94\t\"Actie\" week 12\n");
+    // A name that starts with a quoted word: the quote ends the cell only before a tab.
+    const QString levering = f.path(QStringLiteral("lijsten/Levering 130x78.tsv"));
+    f.add(QStringLiteral("lijsten/Levering 130x78.tsv"), "Winkel\tCampagne\tFolder\tOpmerking\n"
+                                                         "A\t10\t1\tok\n"
+                                                         "\"Spoed\" levering\t40\t20\tlet op 27\"\n"
+                                                         "B\t7\t3\tok\n");
     pressStart();
     waitForEnd();
     lines = log();
     EXPECT_TRUE(lines.contains(QStringLiteral("  TSV Spoed 130x78.tsv  \u2192  size=130x78  type=Schapkaart  "
                                               "campagne=190  folder=246")))
         << lines.join(QLatin1Char('\n')).toStdString();
-    for (const int line : {2, 5}) {
+    EXPECT_TRUE(lines.contains(QStringLiteral("  TSV Levering 130x78.tsv  \u2192  size=130x78  type=Schapkaart  "
+                                              "campagne=57  folder=24")));
+    for (const auto& [list, line] : {std::pair{spoed, 2}, {spoed, 5}, {levering, 3}}) {
         EXPECT_TRUE(lines.contains(
             QStringLiteral("  TSV file '%1', line %2: a quote opens a cell and is not closed, read as plain text")
-                .arg(spoed)
+                .arg(list)
                 .arg(line)));
     }
     EXPECT_EQ(lines.last(), QStringLiteral("Completed with warnings"));
-    EXPECT_TRUE(readAll(f.report()).contains("| Schapkaart | 130x78 | 310 | 303 |  613 |")) << readAll(f.report()).toStdString();
+    EXPECT_TRUE(readAll(f.report()).contains("| Schapkaart | 130x78 | 367 | 327 |  694 |")) << readAll(f.report()).toStdString();
 }
 
 // Abort requests reach the job only where it waits: while a list is read,

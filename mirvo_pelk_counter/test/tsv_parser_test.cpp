@@ -21,7 +21,10 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <set>
 #include <stdexcept>
+#include <utility>
 
 void PrintTo(const TsvTotals& t, std::ostream* os) { *os << "(" << t.campagne << ", " << t.folder << ")"; }
 
@@ -339,7 +342,6 @@ TEST_F(TsvTest, QuotedCellsAreReadAsSpreadsheetProgramsWriteThem) {
          {11, 3}},
         {"every cell quoted", "\"Winkel\"\t\"Campagne\"\t\"Folder\"\r\n\"W1\"\t\"12\"\t\" 3 \"\r\n\"W2\"\t\"1\"\t\"1\"", {13, 4}},
         {"a quote inside a cell is text", "Winkel\tNaam\tCampagne\nW1\t12\" scherm\t3\nW2\tDe \"Hoek\t4\n", {7, 0}},
-        {"a quote followed by text does not close", "Winkel\tNaam\tCampagne\nW1\t\"a\tb\" c\"\t3\n", {3, 0}},
         {"a quoted first cell", "Winkel\tCampagne\n\"@totaal\n(alle)\"\t50\n\"\"\t60\n\"W1\"\t1\n", {1, 0}},
         {"a quote after a blank is text", "Winkel\tNaam\tCampagne\tX\nW1\t \"a\tb\"\t3\n", {0, 0}},
         {"a quoted last cell without a break", "Winkel\tCampagne\tNaam\nW1\t4\t\"a\nb\"", {4, 0}},
@@ -379,7 +381,10 @@ TEST_F(TsvTest, AnOpenQuoteAndRowsLongerThanTheHeaderAreNamed) {
         {"a tab in a name left unquoted", "Winkel\tNaam\tCampagne\tFolder\nW1\tBakker\tzn\t100\t50\n", {0, 100},
          {"TSV file '%1', line 2 has more cells than the header"}},
         {"counted from the line a row begins on", "Winkel\tNaam\tCampagne\nW1\t\"a\nb\nc\"\t1\t1\nW2\tx\t1\t1\n", {2, 0},
-         {"TSV file '%1', line 2 has more cells than the header", "TSV file '%1', line 5 has more cells than the header"}},
+         {"TSV file '%1', line 2 has more cells than the header",
+          "TSV file '%1', lines 2 to 4: a row with a quoted tab or line break has 4 cells, the header 3: cells or rows "
+          "may be joined",
+          "TSV file '%1', line 5 has more cells than the header"}},
     };
     for (const WarnedCase& c : cases) expectWarned(c);
     // The first few rows are named, then how many more.
@@ -395,11 +400,11 @@ TEST_F(TsvTest, AnOpenQuoteAndRowsLongerThanTheHeaderAreNamed) {
 }
 
 // Lists typed by hand or written by a script that does not quote: a quote
-// that opens a cell ends only at a quote followed by a tab, a line break or
-// the end of the list. One that finds no such end is a stray quote: read as
-// text and named, so every row counts. One that does find an end across rows
-// (ditto marks) is read as the spreadsheet would, but a cell holding tabs and
-// line breaks is named.
+// that opens a cell ends at the first quote that is not doubled, when a tab, a
+// line break or the end of the list follows it. One that finds no such end is
+// a stray quote: read as text and named, so every row counts. One that does
+// find an end across rows (ditto marks) is read as the spreadsheet would, but
+// a cell holding tabs and line breaks is named.
 TEST_F(TsvTest, AStrayQuoteNeverSwallowsRowsInSilence) {
     QByteArray thousand = "Winkel\tNaam\tCampagne\nW1\t\"Bakker\t5\n";
     for (int i = 0; i < 1000; ++i) thousand += "W\tX\t1\n";
@@ -432,6 +437,64 @@ TEST_F(TsvTest, AStrayQuoteNeverSwallowsRowsInSilence) {
         {"another cell holds the word, the column is there", "Winkel\tFolder\tFoldertype\tCampagne\nA\t5\tx\t3\n", {3, 5}, {}},
         {"a lower-case name beside the other column", "Winkel\tcampagne\tFolder\nA\t5\t3\n", {0, 3},
          {"TSV file '%1': header cell \"campagne\" is not read as the \"Campagne\" column, which the list lacks"}},
+    };
+    for (const WarnedCase& c : cases) expectWarned(c);
+}
+
+// A spreadsheet program doubles every quote inside a quoted cell, so the
+// first quote that is not doubled ends it: before a tab, a line break or the
+// end of the list it closes the cell; before anything else the opening quote
+// was a stray one, its cell is plain text and nothing is joined to it.
+TEST_F(TsvTest, AQuotedCellEndsAtItsFirstUndoubledQuote) {
+    const auto stray = [](int line) {
+        return QStringLiteral("TSV file '%1', line %2: a quote opens a cell and is not closed, read as plain text")
+            .arg(QStringLiteral("%1"), QString::number(line));
+    };
+    QByteArray eightNames = "Winkel";
+    QByteArray eightCells = "A";
+    QStringList eightWarnings;
+    for (int week = 1; week <= 8; ++week) {
+        eightNames += "\tcampagne wk" + QByteArray::number(week);
+        eightCells += "\t1";
+        if (week <= 5) {
+            eightWarnings << QStringLiteral("TSV file '%1': header cell \"campagne wk%2\" is not read as the "
+                                            "\"Campagne\" column, which the list lacks")
+                                 .arg(QStringLiteral("%1"), QString::number(week));
+        }
+    }
+    eightWarnings << QStringLiteral("TSV file '%1': 3 more header cells are not read as a column the list lacks");
+    const WarnedCase cases[] = {
+        {"a quoted word that starts a name",
+         "Winkel\tCampagne\tFolder\tOpmerking\nA\t10\t1\tok\n\"Spoed\" levering\t40\t20\tlet op 27\"\nB\t7\t3\tok\n",
+         {57, 24},
+         {stray(3)}},
+        {"a quote left open before a quoted word",
+         "Winkel\tNaam\tCampagne\tFolder\tOpmerking\n1000\tA\t1\t1\tok\n1001\t\"Het Hoekje\t65\t71\tzie \"map\"\n"
+         "1002\tB\t2\t2\tok\n",
+         {68, 74},
+         {stray(3)}},
+        {"a header cell left open before a quoted name",
+         "Winkel\tCampagne\tFolder\t\"Opmerking\nBakker \"De Zon\"\t10\t1\tok\nB\t5\t2\tok\n", {15, 3}, {stray(1)}},
+        {"quoted numbers after a quote left open", "Winkel\tCampagne\nA\t100\nB\t\"Spoed\nC\t200\nD\t300\nE\t\"400\"\n",
+         {1000, 0}, {stray(3)}},
+        {"text after the first undoubled quote", "Winkel\tNaam\tCampagne\nW1\t\"a\tb\" c\"\t3\n", {0, 0},
+         {stray(2), "TSV file '%1', line 2 has more cells than the header"}},
+        {"doubled quotes before the closing one",
+         "Winkel\tNaam\tCampagne\nW1\t\"zie \"\"map\"\"\tachter\"\t3\nW2\t\"\"\"\"\t4\nW3\t\"\"\"\"\"\"\"x\"\t5\n", {12, 0}, {}},
+        {"a byte-order mark before a quoted header",
+         "\xEF\xBB\xBF\"Campagne\"\t\"Folder\"\t\"Winkel\"\r\n\"5\"\t\"2\"\t\"A\"\r\n\"7\"\t\"1\"\t\"B\"\r\n", {12, 3}, {}},
+        // The quoted cell holds only a line break: the second row's numbers
+        // land in columns that are not summed, with no filled cell too many.
+        {"ditto marks that join two rows",
+         "Winkel\tCampagne\tFolder\tOpmerking\tRegio\tNr\nA\t10\t1\t\"\n\"\t20\t2\t\t\t\nB\t5\t5\tok\tN\t1\n", {15, 6},
+         {"TSV file '%1', lines 2 to 3: a row with a quoted tab or line break has 9 cells, the header 6: cells or "
+          "rows may be joined"}},
+        {"a quoted tab in a row a cell short", "Winkel\tNaam\tCampagne\tFolder\nW1\t\"Bakker\tzn\"\t100\nW2\tX\t10\t5\n",
+         {110, 5},
+         {"TSV file '%1', line 2: a row with a quoted tab or line break has 3 cells, the header 4: cells or rows may "
+          "be joined"}},
+        {"eight header cells name a column another way", eightNames + "\tFolder\n" + eightCells + "\t3\n", {0, 3},
+         eightWarnings},
     };
     for (const WarnedCase& c : cases) expectWarned(c);
 }
@@ -498,7 +561,10 @@ TEST_F(TsvTest, AQuotedCellIsHeldNoLongerThanALine) {
                                                     "\"x\\nB\\t2\\nC\\t3\\nD\\t4\\nE\\t5\\nF\" is not a whole number, "
                                                     "counted as 0")
                                          .arg(file),
-                                     QStringLiteral("TSV file '%1', line 2 has more cells than the header").arg(file)}));
+                                     QStringLiteral("TSV file '%1', line 2 has more cells than the header").arg(file),
+                                     QStringLiteral("TSV file '%1', lines 2 to 7: a row with a quoted tab or line break "
+                                                    "has 3 cells, the header 2: cells or rows may be joined")
+                                         .arg(file)}));
 }
 
 // A list whose header the parser cannot see counts 0: the file is named.
@@ -642,6 +708,164 @@ TEST_F(TsvTest, AgreesWithALineByLineReading) {
         const QString file = write(QStringLiteral("random.tsv"), text);
         for (qsizetype piece : {1, 2, 3, 7, 64, 1 << 20}) {
             EXPECT_EQ(detail::parseTsvInPieces(file, piece), expected) << "pieces of " << piece;
+        }
+    }
+}
+
+// The README's reading of quotes and what it names, as plainly as it reads.
+enum class Named { strayQuote, tabsAndBreaks, joined, moreCells, notWhole, otherName, noColumn };
+
+struct ModelRow {
+    QList<QByteArray> cells;
+    bool quotedTabOrBreak = false;
+    std::set<Named> named;
+};
+
+struct ModelResult {
+    TsvTotals totals;
+    std::set<Named> named;
+};
+
+QList<ModelRow> modelRows(const QByteArray& t) {
+    QList<ModelRow> rows;
+    if (t.isEmpty()) return rows;
+    const auto isSeparator = [&](qsizetype i) { return i == t.size() || t[i] == '\t' || t[i] == '\n' || t[i] == '\r'; };
+    ModelRow row;
+    qsizetype i = 0;
+    for (;;) {
+        std::optional<qsizetype> close;
+        if (i < t.size() && t[i] == '"') {
+            // The first run of quotes of odd length holds the undoubled one, its last.
+            for (qsizetype from = i + 1;;) {
+                const qsizetype k = t.indexOf('"', from);
+                if (k < 0) break;
+                qsizetype r = k;
+                while (r < t.size() && t[r] == '"') ++r;
+                if ((r - k) % 2 == 0) {
+                    from = r;
+                    continue;
+                }
+                if (isSeparator(r)) close = r - 1;
+                break;
+            }
+            if (!close) row.named.insert(Named::strayQuote);
+        }
+        if (close) {
+            const QByteArray raw = t.mid(i + 1, *close - i - 1);
+            const bool tab = raw.contains('\t');
+            const bool lineBreak = raw.contains('\n') || raw.contains('\r');
+            row.quotedTabOrBreak |= tab || lineBreak;
+            if (tab && lineBreak) row.named.insert(Named::tabsAndBreaks);
+            row.cells << QByteArray(raw).replace("\"\"", "\"");
+            i = *close + 1;
+        } else {
+            qsizetype j = i;
+            while (!isSeparator(j)) ++j;
+            row.cells << t.mid(i, j - i);
+            i = j;
+        }
+        if (i == t.size()) break;
+        const char c = t[i++];
+        if (c == '\t') continue;
+        if (c == '\r' && i < t.size() && t[i] == '\n') ++i;
+        rows << std::exchange(row, {});
+        // A line break at the very end adds no line.
+        if (i == t.size()) return rows;
+    }
+    rows << row;
+    return rows;
+}
+
+ModelResult modelParse(const QByteArray& t) {
+    const QList<ModelRow> rows = modelRows(t);
+    ModelResult result;
+    if (rows.isEmpty()) {
+        result.named.insert(Named::noColumn);
+        return result;
+    }
+    const ModelRow& header = rows.first();
+    result.named = header.named;
+    QList<QString> names;
+    for (const QByteArray& cell : header.cells) names << QString::fromUtf8(cell).trimmed();
+    const bool campagne = names.contains(QStringLiteral("Campagne"));
+    const bool folder = names.contains(QStringLiteral("Folder"));
+    for (const QString& name : names) {
+        if ((!campagne && name != QLatin1String("Campagne") && name.contains(QLatin1String("campagne"), Qt::CaseInsensitive)) ||
+            (!folder && name != QLatin1String("Folder") && name.contains(QLatin1String("folder"), Qt::CaseInsensitive))) {
+            result.named.insert(Named::otherName);
+        }
+    }
+    if (!campagne && !folder) {
+        result.named.insert(Named::noColumn);
+        return result;
+    }
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        const ModelRow& row = rows[r];
+        result.named.insert(row.named.begin(), row.named.end());
+        if (row.quotedTabOrBreak && row.cells.size() != header.cells.size()) result.named.insert(Named::joined);
+        const QString first = QString::fromUtf8(row.cells.first()).trimmed();
+        if (first.isEmpty() || first.startsWith(QLatin1Char('@'))) continue;
+        for (qsizetype c = 0; c < row.cells.size(); ++c) {
+            const QString cell = QString::fromUtf8(row.cells[c]).trimmed();
+            if (c >= names.size()) {
+                if (!cell.isEmpty()) result.named.insert(Named::moreCells);
+                continue;
+            }
+            if (names[c] != QLatin1String("Campagne") && names[c] != QLatin1String("Folder")) continue;
+            static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+            bool fits = false;
+            cell.toLongLong(&fits, 10);
+            if (cell.contains(QRegularExpression(QStringLiteral("[0-9]"))) && !(whole.match(cell).hasMatch() && fits)) {
+                result.named.insert(Named::notWhole);
+            }
+            (names[c] == QLatin1String("Campagne") ? result.totals.campagne : result.totals.folder) += referenceNumber(cell);
+        }
+    }
+    return result;
+}
+
+std::set<Named> namedIn(const QStringList& warnings) {
+    const std::pair<const char*, Named> kinds[] = {
+        {"a quote opens a cell", Named::strayQuote}, {"quotes open a cell", Named::strayQuote},
+        {"hold tabs and line breaks", Named::tabsAndBreaks}, {"holds tabs and line breaks", Named::tabsAndBreaks},
+        {"quoted tab or line break", Named::joined}, {"more cells than the header", Named::moreCells},
+        {"not whole numbers", Named::notWhole}, {"is not a whole number", Named::notWhole},
+        {"header cell", Named::otherName}, {"has no \"Campagne\" or \"Folder\" column", Named::noColumn},
+    };
+    std::set<Named> named;
+    for (const QString& w : warnings) {
+        const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                       [&](const auto& k) { return w.contains(QLatin1String(k.first)); });
+        if (kind == std::end(kinds)) {
+            ADD_FAILURE() << "a warning of no known kind: " << w.toStdString();
+            continue;
+        }
+        named.insert(kind->second);
+    }
+    return named;
+}
+
+// Random lists of quotes in every place a hand or a script puts them.
+TEST_F(TsvTest, AgreesWithTheReadmesRulesForQuotes) {
+    QRandomGenerator rng(20261215);
+    const char* tokens[] = {"\"", "\"\"", "\"x", "x\"", "\"a\tb\"", "\"a\nb\"", "7", "12", "\t", "\t", "\n", "\r\n", "@"};
+    const char* headers[] = {"Winkel", "Campagne", "Folder", "Opmerking", "\"Campagne\"", "\"x"};
+    const QString file = path(QStringLiteral("random.tsv"));
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray text = rng.bounded(4) ? "Campagne" : headers[rng.bounded(6)];
+        for (int c = int(rng.bounded(5)); c > 0; --c) text += QByteArray("\t") + headers[rng.bounded(6)];
+        text += rng.bounded(2) ? "\n" : "\r\n";
+        for (int n = int(rng.bounded(40)); n > 0; --n) text += tokens[rng.bounded(13)];
+        SCOPED_TRACE(text.toStdString());
+        const ModelResult expected = modelParse(text);
+        QStringList warnings;
+        ASSERT_EQ(parseTsvBytes(text, file, &warnings), expected.totals);
+        ASSERT_EQ(namedIn(warnings), expected.named) << warnings.join(QLatin1Char('\n')).toStdString();
+        write(QStringLiteral("random.tsv"), text);
+        for (qsizetype piece : {1, 3, 16}) {
+            warnings.clear();
+            ASSERT_EQ(detail::parseTsvInPieces(file, piece, &warnings), expected.totals) << "pieces of " << piece;
+            ASSERT_EQ(namedIn(warnings), expected.named) << "pieces of " << piece;
         }
     }
 }

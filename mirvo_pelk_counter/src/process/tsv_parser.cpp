@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -227,6 +228,17 @@ QString shownCell(const char* b, const char* e) {
 
 enum class Role : unsigned char { none, campagne, folder };
 
+// Whether [b, e) holds word, a lower-case ASCII word, in any case. No other
+// letter folds to one of ASCII, so bytes are compared as they are.
+bool containsNoCase(const char* b, const char* e, std::string_view word) {
+    for (const char* p = b; e - p >= qsizetype(word.size()); ++p) {
+        size_t i = 0;
+        while (i < word.size() && (p[i] | 0x20) == word[i]) ++i;
+        if (i == word.size()) return true;
+    }
+    return false;
+}
+
 // Counts the line breaks in [b, e), a CR LF as one.
 qint64 lineBreaks(const char* b, const char* e) {
     qint64 n = 0;
@@ -278,7 +290,9 @@ public:
         const char* rest = end;
         if (!m_haveHeader) {
             if (p == end) return end;
-            const char* rows = readHeader(p, end, last);
+            // A byte-order mark is no part of the first cell, quoted or not.
+            const bool mark = end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0;
+            const char* rows = readHeader(mark ? p + 3 : p, end, last);
             if (!rows) return p;
             p = rows;
             m_haveHeader = true;
@@ -288,6 +302,7 @@ public:
             }
             m_line += m_breaksInRow;
             m_breaksInRow = 0;
+            m_quotedTabOrBreak = false;
             m_extraFrom = m_warnings ? qsizetype(m_roles.size()) : kNever;
             m_row = Row{0, m_extraFrom, false};
         }
@@ -296,9 +311,16 @@ public:
         return rest;
     }
 
-    TsvTotals finish() const {
+    TsvTotals finish() {
         if (m_overflow) throw OverflowException(QString::fromStdString(*m_overflow));
+        // The last row, when no line break ends it.
+        if (m_haveHeader && m_lastColumn >= 0) rowEnds(m_row.column + 1);
         if (m_warnings) {
+            if (m_joinedRows > kShown) {
+                m_warnings->append(QStringLiteral("TSV file '%1': %2 more rows with a quoted tab or line break have "
+                                                  "another number of cells than the header")
+                                       .arg(m_file, QString::number(m_joinedRows - kShown)));
+            }
             if (m_openQuotes > kShown) {
                 m_warnings->append(QStringLiteral("TSV file '%1': %2 more quotes open a cell and are not closed, read as "
                                                   "plain text")
@@ -346,8 +368,10 @@ private:
         m_breaksInRow = 0;
         m_headerWarnings.clear();
         m_otherNames.clear();
+        m_otherNameCount = {};
         m_openQuotes = 0;
         m_rowsInOneCell = 0;
+        m_quotedTabOrBreak = false;
         for (;;) {
             const char* b = p;
             const char* q = nullptr; // the separator after the cell
@@ -498,54 +522,58 @@ private:
         if (!close) return nullptr;
         if (text) quotedText(q, close, *text);
         const qint64 breaks = lineBreaks(q + 1, close);
-        if (breaks > 0 && std::memchr(q + 1, '\t', size_t(close - q - 1))) {
+        const bool tab = std::memchr(q + 1, '\t', size_t(close - q - 1));
+        if (breaks > 0 && tab) {
             const qint64 from = (m_haveHeader ? m_line : 1) + m_breaksInRow;
             rowsInOneCell(from, from + breaks);
         }
+        m_quotedTabOrBreak |= breaks > 0 || tab;
         m_breaksInRow += breaks;
         return close + 1;
     }
 
-    // The quote that closes the cell opened at q: the last of an odd run of
-    // quotes followed by a tab, a line break or the end of the list. An even
-    // run stands for quotes in the text; so does a run followed by other text
-    // ("12\" scherm"). nullptr when there is none (undecided when bytes to come
-    // may hold it). A stretch found to hold no close is not searched again, so
-    // a stray quote on every row costs no search to the end each time.
+    // The quote that closes the cell opened at q. A spreadsheet program
+    // doubles every quote inside a quoted cell, so the first quote that is not
+    // doubled (the last of an odd run) ends it: before a tab, a line break or
+    // the end of the list it closes the cell; before anything else the opening
+    // quote was a stray one. nullptr when it is stray or none follows
+    // (undecided when bytes to come may hold it). A stretch found to hold no
+    // quote is not searched again, so a stray quote on every row costs no
+    // search to the end each time.
     const char* findClose(const char* q, const char* end, bool last, bool& undecided) {
         undecided = false;
-        const char* const from = q + 1;
-        const char* p = from;
-        bool skipped = false;
-        const char* stop = end;
-        for (;;) {
-            // After the opening quote's own run, runs are the same as seen from an earlier search.
-            if (!skipped && (p == end || *p != '"')) {
-                if (const qint64 at = offsetOf(p); at >= m_noCloseFrom && at < m_noCloseTo) {
-                    p = pointerTo(std::min(m_noCloseTo, offsetOf(end)));
-                    skipped = true;
-                }
+        for (const char* p = q + 1;;) {
+            if (const qint64 at = offsetOf(p); at >= m_noQuoteFrom && at < m_noQuoteTo) {
+                p = pointerTo(std::min(m_noQuoteTo, offsetOf(end)));
             }
             const auto* c = static_cast<const char*>(std::memchr(p, '"', size_t(end - p)));
+            noQuoteIn(p, c ? c : end);
             if (!c) {
                 undecided = !last;
-                break;
+                return nullptr;
             }
             const char* r = c + 1;
             while (r < end && *r == '"') ++r;
             if (r == end && !last) {
                 // What follows the run is still to come.
-                stop = c;
                 undecided = true;
-                break;
+                return nullptr;
             }
-            if (((r - c) & 1) && (r == end || isTabOrBreak(*r))) return r - 1;
+            if ((r - c) & 1) return r == end || isTabOrBreak(*r) ? r - 1 : nullptr;
             p = r;
         }
-        const qint64 start = offsetOf(from);
-        m_noCloseFrom = skipped ? std::min(start, m_noCloseFrom) : start;
-        m_noCloseTo = offsetOf(stop);
-        return nullptr;
+    }
+
+    // Remembers that [b, e) holds no quote, joined to the stretch before it.
+    void noQuoteIn(const char* b, const char* e) {
+        const qint64 from = offsetOf(b);
+        const qint64 to = offsetOf(e);
+        if (from >= m_noQuoteFrom && from <= m_noQuoteTo) {
+            m_noQuoteTo = std::max(m_noQuoteTo, to);
+        } else {
+            m_noQuoteFrom = from;
+            m_noQuoteTo = to;
+        }
     }
 
     // Header warnings wait until the header is read to its end: a header
@@ -579,19 +607,30 @@ private:
     // A header cell that names a quantity column some other way
     // ("campagne", "Campagne\n(stuks)"): named when no column is read under
     // that name, as the column then counts 0.
+    // Only the first few of each name are kept: a header may have millions of cells.
     void noteOtherName(const char* b, const char* e) {
-        const QString name = QString::fromUtf8(b, e - b);
         for (const Role role : {Role::campagne, Role::folder}) {
-            if (name.contains(roleName(role), Qt::CaseInsensitive)) m_otherNames.push_back({role, shownCell(b, e)});
+            if (!containsNoCase(b, e, role == Role::campagne ? "campagne" : "folder")) continue;
+            if (++m_otherNameCount[size_t(role)] <= kShown) m_otherNames.push_back({role, shownCell(b, e)});
         }
     }
 
     void nameHeaderCellsNotRead() {
+        bool lacks[3] = {false, true, true};
+        for (const Role role : m_roles) lacks[size_t(role)] = false;
+        qint64 named = 0;
         for (const auto& [role, shown] : m_otherNames) {
-            if (std::find(m_roles.begin(), m_roles.end(), role) != m_roles.end()) continue;
+            if (!lacks[size_t(role)] || ++named > kShown) continue;
             m_warnings->append(QStringLiteral("TSV file '%1': header cell \"%2\" is not read as the \"%3\" column, "
                                               "which the list lacks")
                                    .arg(m_file, shown, roleName(role)));
+        }
+        qint64 all = 0;
+        for (const Role role : {Role::campagne, Role::folder}) all += lacks[size_t(role)] ? m_otherNameCount[size_t(role)] : 0;
+        if (all > kShown) {
+            m_warnings->append(QStringLiteral("TSV file '%1': %2 more header cells are not read as a column the list "
+                                              "lacks")
+                                   .arg(m_file, QString::number(all - kShown)));
         }
     }
 
@@ -612,6 +651,7 @@ private:
             ++row.column;
             return;
         }
+        rowEnds(row.column + 1);
         ++m_line;
         if (m_breaksInRow) {
             m_line += m_breaksInRow;
@@ -656,6 +696,19 @@ private:
         return true;
     }
 
+    // A spreadsheet program writes every row with as many cells as its header.
+    // A row of another length around a quoted tab or line break may be cells
+    // or rows joined by a stray quote (ditto marks) that met a close.
+    void rowEnds(qsizetype cells) {
+        if (!std::exchange(m_quotedTabOrBreak, false) || cells == qsizetype(m_roles.size())) return;
+        if (++m_joinedRows > kShown) return;
+        const QString lines = m_breaksInRow ? QStringLiteral("lines %1 to %2").arg(m_line).arg(m_line + m_breaksInRow)
+                                            : QStringLiteral("line %1").arg(m_line);
+        warn(QStringLiteral("TSV file '%1', %2: a row with a quoted tab or line break has %3 cells, the header %4: "
+                            "cells or rows may be joined")
+                 .arg(m_file, lines, QString::number(cells), QString::number(m_roles.size())));
+    }
+
     // "1.250", "1 250", "1250.0", a number past 64 bits: a person reads a
     // quantity the sum counts as 0, so it is named.
     void notAWholeNumber(Role role, const char* b, const char* e) {
@@ -685,14 +738,18 @@ private:
     qint64 m_baseOffset = 0;
     // UTF-8 is checked up to here.
     qint64 m_checkedTo = 0;
-    // No quote in [from, to) closes a quoted cell opened before it.
-    qint64 m_noCloseFrom = -1;
-    qint64 m_noCloseTo = -1;
+    // No quote in [from, to).
+    qint64 m_noQuoteFrom = -1;
+    qint64 m_noQuoteTo = -1;
     qint64 m_openQuotes = 0;
     qint64 m_rowsInOneCell = 0;
+    qint64 m_joinedRows = 0;
+    // The row being read holds a quoted cell with a tab or a line break.
+    bool m_quotedTabOrBreak = false;
     // Found while the header is read, reported once it is read to its end.
     QStringList m_headerWarnings;
     std::vector<std::pair<Role, QString>> m_otherNames;
+    std::array<qint64, 3> m_otherNameCount{}; // by role
     bool m_haveHeader = false;
     std::vector<Role> m_roles;
     qsizetype m_lastColumn = -1;

@@ -30,10 +30,11 @@ inline constexpr qsizetype kMaxTsvLine = qsizetype(64) << 20;
 // file is read (a link is followed to one); anything else throws
 // NotARegularFileException, and no open or read waits on a pipe or device.
 // A cell that begins with a double quote is read as spreadsheet programs
-// write one: up to the quote that ends it, a quote followed by a tab, a line
-// break or the end of the list ("" standing for one quote). A quote that no
-// such quote ends is a stray one: its cell and the rows after it are read as
-// plain text.
+// write one: up to its first quote that is not doubled ("" standing for one
+// quote), which closes it when a tab, a line break or the end of the list
+// follows. Otherwise the opening quote is a stray one: its cell and the rows
+// after it are read as plain text. A byte-order mark is no part of the first
+// cell.
 // Throws FileSystemException when it cannot be read or changed while it was
 // read, QVException when it is not UTF-8 or has a line longer than
 // kMaxTsvLine, OverflowException (a QVException naming the column and line)
@@ -43,8 +44,9 @@ inline constexpr qsizetype kMaxTsvLine = qsizetype(64) << 20;
 // columns, a header cell that names one of them some other way while the list
 // has no such column, the first few quantity cells that hold a digit but are
 // no whole number ("1.250"), a stray quote, a quoted cell that holds tabs and
-// line breaks (rows joined), a row with more cells than the header; each kind
-// named a few times, then how many more.
+// line breaks (rows joined), a row around a quoted tab or line break with
+// another number of cells than the header, a row with more filled cells than
+// the header; each kind named a few times, then how many more.
 TsvTotals parseTsv(const QString& file, QStringList* warnings = nullptr);
 
 // The same for a file reached by its route (openInputFile), named in messages
