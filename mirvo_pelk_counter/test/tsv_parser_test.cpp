@@ -510,10 +510,24 @@ TEST_F(TsvTest, AListThatChangesWhileItIsReadIsAnError) {
         {"overwritten in place, shorter", [](QFile& f) { f.resize(0); f.write("Winkel\tCampagne\nW\t5\n"); }},
         {"overwritten in place, same size", [&](QFile& f) { f.write(QByteArray(content).replace('1', '2')); }},
         {"appended to", [](QFile& f) { f.seek(f.size()); f.write("W\t7\n"); }},
+        // As most editors save: a new file renamed over the old name.
+        {"replaced by a new file", [](QFile& f) {
+             const QByteArray name = QFile::encodeName(f.fileName());
+             QFile fresh(f.fileName() + QStringLiteral(".new"));
+             EXPECT_TRUE(fresh.open(QIODevice::WriteOnly));
+             fresh.write("Winkel\tCampagne\nW\t5\n");
+             fresh.close();
+             EXPECT_EQ(::rename(QFile::encodeName(fresh.fileName()).constData(), name.constData()), 0);
+         }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    // Opened by its name, and by the route of a folder scan.
+    for (const auto& [c, byRoute] : {std::pair{&cases[0], false}, {&cases[1], false}, {&cases[2], false},
+                                     {&cases[3], false}, {&cases[3], true}}) {
+        SCOPED_TRACE(c->what);
+        SCOPED_TRACE(byRoute);
         const QString file = write(QStringLiteral("90x90.tsv"), content);
+        InputFile input = inputFiles({file}).constFirst();
+        if (byRoute) input.walkFrom = QFile::encodeName(m_dir.path()).size();
         // An old date: a change in the same tick of the file system's clock still shows.
         const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), old, 0), 0);
@@ -523,11 +537,11 @@ TEST_F(TsvTest, AListThatChangesWhileItIsReadIsAnError) {
             changed = true;
             QFile f(file);
             EXPECT_TRUE(f.open(QIODevice::ReadWrite));
-            c.change(f);
+            c->change(f);
             return true;
         };
         try {
-            parseTsvAt(inputFiles({file}).constFirst(), nullptr, changeOnce);
+            parseTsvAt(input, nullptr, changeOnce);
             ADD_FAILURE() << "no error";
         } catch (const FileSystemException& e) {
             EXPECT_EQ(e.path(), file);

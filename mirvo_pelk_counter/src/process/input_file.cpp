@@ -67,7 +67,23 @@ FileGoneException gone(const InputFile& file, int error, bool link) {
     return FileGoneException(systemErrorText(error), file.shown, reason.arg(systemErrorText(error)));
 }
 
+// The name below the folder at, its folders opened without following a link;
+// follow: where a link by that name leads.
+bool statBelow(int at, const QByteArray& below, bool follow, struct stat& st) {
+    const qsizetype slash = below.lastIndexOf('/');
+    const Descriptor folder(slash < 0 ? ::dup(at)
+                                      : openBelow(at, below.left(slash), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return folder.fd >= 0 &&
+           ::fstatat(folder.fd, below.mid(slash + 1).constData(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 } // namespace
+
+bool statInputFile(const InputFile& file, struct stat& st) {
+    if (file.walkFrom <= 0) return ::stat(file.path.constData(), &st) == 0;
+    const Descriptor start(::open(file.path.left(file.walkFrom).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return start.fd >= 0 && statBelow(start.fd, file.path.mid(file.walkFrom + 1), true, st);
+}
 
 int openInputFile(const InputFile& file) {
     // The folder the scan began at is followed when it is a link, as the scan did.
@@ -87,12 +103,7 @@ int openInputFile(const InputFile& file) {
     // The name looked at, its folder reached the same way; follow: where a link leads.
     const auto statName = [&](bool follow, struct stat& st) {
         if (!walk) return (follow ? ::stat(below.constData(), &st) : ::lstat(below.constData(), &st)) == 0;
-        const qsizetype slash = below.lastIndexOf('/');
-        const Descriptor folder(slash < 0 ? ::dup(start.fd)
-                                          : openBelow(start.fd, below.left(slash),
-                                                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        return folder.fd >= 0 &&
-               ::fstatat(folder.fd, below.mid(slash + 1).constData(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+        return statBelow(start.fd, below, follow, st);
     };
     const auto isLink = [&] {
         struct stat own {};

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/stat.h>
+
 struct InputFile {
     // As the log shows it: a name that is not UTF-8 with its bytes escaped.
     QString shown;
@@ -67,6 +69,10 @@ int openBelow(int at, const QByteArray& below, int flags);
 // FileSystemException for every other failure (not allowed, input/output
 // error). The descriptor is closed on exec.
 int openInputFile(const InputFile& file);
+
+// What the file's name leads to now (links followed), reached by its route as
+// openInputFile reaches it. False, with errno set, when it leads nowhere.
+bool statInputFile(const InputFile& file, struct stat& st);
 
 // Closes the descriptor however the read ends.
 struct Descriptor {

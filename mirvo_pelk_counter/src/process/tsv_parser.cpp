@@ -808,13 +808,14 @@ namespace {
 // The read buffer, reserved at its largest at once: its pages are taken only
 // as bytes land in them, so a list read piece by piece uses a piece of it, and
 // a record held back across pieces is never copied to a larger buffer. Large
-// pages where the system gives them: a long record costs few page faults.
+// pages where the system gives them and the list is large: a long record costs
+// few page faults, a small list no large page.
 class ReadBuffer {
 public:
     explicit ReadBuffer(qsizetype size) : m_size(size_t(size)) {
         void* at = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (at == MAP_FAILED) throw std::bad_alloc();
-        ::madvise(at, m_size, MADV_HUGEPAGE);
+        if (m_size >= kLargePage) ::madvise(at, m_size, MADV_HUGEPAGE);
         m_data = static_cast<char*>(at);
     }
     ReadBuffer(const ReadBuffer&) = delete;
@@ -823,6 +824,7 @@ public:
     char* data() const { return m_data; }
 
 private:
+    static constexpr size_t kLargePage = size_t(2) << 20;
     size_t m_size;
     char* m_data = nullptr;
 };
@@ -841,10 +843,13 @@ TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warn
     // What the list is before its read, to see whether it changed during it.
     struct stat before {};
     if (::fstat(f.fd, &before) != 0) throw FileSystemException(systemErrorText(errno), file);
+    const auto changed = [&] { return FileSystemException(QStringLiteral("changed while it was read"), file); };
     TsvSummer summer(file, warnings);
-    // Room for the longest line allowed, its line break and one byte more.
+    // Room for the longest line allowed, its line break and one byte more;
+    // or for the whole list and one byte more, to see it grow.
     const qsizetype most = maxLine + 2;
-    const ReadBuffer buffer(most);
+    const qsizetype room = std::min<qsizetype>(most, qsizetype(before.st_size) + 1);
+    const ReadBuffer buffer(room);
     char* const data = buffer.data();
     const qsizetype piece = std::clamp<qsizetype>(pieceSize, 1, most);
     qsizetype have = 0;
@@ -852,7 +857,8 @@ TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warn
     for (;;) {
         // A piece, or as much again as is held back (a long line or quoted
         // cell): such a record is handed in a few times, not once a piece.
-        const qsizetype n = read(data + have, std::min(std::max(piece, have), most - have));
+        if (have == room && room < most) throw changed();
+        const qsizetype n = read(data + have, std::min(std::max(piece, have), room - have));
         if (n == 0) break;
         // Asked once a piece: a long list stops soon after an abort.
         if (keepGoing && !keepGoing()) return {};
@@ -874,12 +880,17 @@ TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warn
         if (have - (have > 0 && data[have - 1] == '\r') > maxLine) throw lineTooLong(file, maxLine, lineStart);
     }
     summer.feed(data, data + have, true);
-    // Written to while it was read (saved again, copied over): part old, part new.
+    // Written to while it was read (copied over): part old, part new.
     struct stat after {};
     if (::fstat(f.fd, &after) != 0) throw FileSystemException(systemErrorText(errno), file);
     if (after.st_dev != before.st_dev || after.st_ino != before.st_ino || after.st_size != before.st_size ||
         after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec) {
-        throw FileSystemException(QStringLiteral("changed while it was read"), file);
+        throw changed();
+    }
+    // Saved again as most editors save, a new file renamed over its name: the
+    // file read is no longer the list.
+    if (struct stat now {}; !statInputFile(input, now) || now.st_dev != after.st_dev || now.st_ino != after.st_ino) {
+        throw changed();
     }
     return summer.finish();
 }

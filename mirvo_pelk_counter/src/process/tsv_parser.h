@@ -36,7 +36,7 @@ inline constexpr qsizetype kMaxTsvLine = qsizetype(64) << 20;
 // after it are read as plain text. A byte-order mark is no part of the first
 // cell.
 // Throws FileSystemException when it cannot be read or changed while it was
-// read, QVException when it is not UTF-8 or has a line longer than
+// read (also when its name leads to another file after the read), QVException when it is not UTF-8 or has a line longer than
 // kMaxTsvLine, OverflowException (a QVException naming the column and line)
 // when a sum leaves the 64-bit range.
 // What counts 0 or may count wrong although a person would count it is
