@@ -85,7 +85,7 @@ bool statInputFile(const InputFile& file, struct stat& st) {
     return start.fd >= 0 && statBelow(start.fd, file.path.mid(file.walkFrom + 1), true, st);
 }
 
-int openInputFile(const InputFile& file) {
+int openInputFile(const InputFile& file, struct stat* status) {
     // The folder the scan began at is followed when it is a link, as the scan did.
     Descriptor start;
     if (file.walkFrom > 0) {
@@ -121,6 +121,7 @@ int openInputFile(const InputFile& file) {
     struct stat st {};
     if (::fstat(opened.fd, &st) != 0) throw FileSystemException(systemErrorText(errno), file.shown);
     if (!S_ISREG(st.st_mode)) throw NotARegularFileException(notARegularFile(st.st_mode, isLink()), file.shown);
+    if (status) *status = st;
     const int now = ::fcntl(opened.fd, F_GETFL);
     if (now < 0 || ::fcntl(opened.fd, F_SETFL, now & ~O_NONBLOCK) != 0) {
         throw FileSystemException(systemErrorText(errno), file.shown);

@@ -67,8 +67,8 @@ int openBelow(int at, const QByteArray& below, int flags);
 // through the descriptor it gave. Throws FileGoneException (or
 // NotARegularFileException) when it is gone or is no longer a regular file,
 // FileSystemException for every other failure (not allowed, input/output
-// error). The descriptor is closed on exec.
-int openInputFile(const InputFile& file);
+// error). The descriptor is closed on exec; st, when given, gets its status.
+int openInputFile(const InputFile& file, struct stat* st = nullptr);
 
 // What the file's name leads to now (links followed), reached by its route as
 // openInputFile reaches it. False, with errno set, when it leads nowhere.

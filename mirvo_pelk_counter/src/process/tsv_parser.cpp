@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -805,26 +806,35 @@ TsvTotals parseTsvBytes(QByteArrayView data, const QString& file, QStringList* w
 
 namespace {
 
-// The read buffer, reserved at its largest at once: its pages are taken only
-// as bytes land in them, so a list read piece by piece uses a piece of it, and
-// a record held back across pieces is never copied to a larger buffer. Large
-// pages where the system gives them and the list is large: a long record costs
-// few page faults, a small list no large page.
+// The read buffer. A small list is read into one block kept by the thread
+// for all the lists it reads: a job of thousands of small lists maps and
+// unmaps nothing. A large one is reserved at its largest at once: its pages
+// are taken only as bytes land in them, so a list read piece by piece uses a
+// piece of it, and a record held back across pieces is never copied to a
+// larger buffer. Large pages where the system gives them: a long record costs
+// few page faults.
 class ReadBuffer {
 public:
     explicit ReadBuffer(qsizetype size) : m_size(size_t(size)) {
+        if (m_size <= kSmall) {
+            thread_local const std::unique_ptr<char[]> small(new char[kSmall]);
+            m_data = small.get();
+            return;
+        }
         void* at = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (at == MAP_FAILED) throw std::bad_alloc();
-        if (m_size >= kLargePage) ::madvise(at, m_size, MADV_HUGEPAGE);
+        ::madvise(at, m_size, MADV_HUGEPAGE);
         m_data = static_cast<char*>(at);
     }
     ReadBuffer(const ReadBuffer&) = delete;
     ReadBuffer& operator=(const ReadBuffer&) = delete;
-    ~ReadBuffer() { ::munmap(m_data, m_size); }
+    ~ReadBuffer() {
+        if (m_size > kSmall) ::munmap(m_data, m_size);
+    }
     char* data() const { return m_data; }
 
 private:
-    static constexpr size_t kLargePage = size_t(2) << 20;
+    static constexpr size_t kSmall = size_t(1) << 20;
     size_t m_size;
     char* m_data = nullptr;
 };
@@ -832,7 +842,9 @@ private:
 TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warnings, qsizetype maxLine,
                   const std::function<bool()>& keepGoing = {}) {
     const QString& file = input.shown;
-    const Descriptor f(openInputFile(input));
+    // What the list is before its read, to see whether it changed during it.
+    struct stat before {};
+    const Descriptor f(openInputFile(input, &before));
     const auto read = [&](char* into, qsizetype size) {
         for (;;) {
             const ssize_t n = ::read(f.fd, into, size_t(size));
@@ -840,9 +852,6 @@ TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warn
             if (errno != EINTR) throw FileSystemException(systemErrorText(errno), file);
         }
     };
-    // What the list is before its read, to see whether it changed during it.
-    struct stat before {};
-    if (::fstat(f.fd, &before) != 0) throw FileSystemException(systemErrorText(errno), file);
     const auto changed = [&] { return FileSystemException(QStringLiteral("changed while it was read"), file); };
     TsvSummer summer(file, warnings);
     // Room for the longest line allowed, its line break and one byte more;
