@@ -24,34 +24,10 @@ namespace {
 constexpr double kMB = 1e6;
 constexpr int kRounds = 3;
 
-// Header-driven sums as a user would write them in awk.
-const char* const kAwkProgram =
-    "NR == 1 { for (i = 1; i <= NF; i++) { h = $i; gsub(/^ +| +$/, \"\", h);"
-    " if (h == \"Campagne\") c[++nc] = i; else if (h == \"Folder\") f[++nf] = i } next }"
-    " $1 ~ /^ *(@|$)/ { next }"
-    " { for (j = 1; j <= nc; j++) cs += $(c[j]); for (j = 1; j <= nf; j++) fs += $(f[j]) }"
-    " END { printf \"%.0f %.0f\\n\", cs, fs }";
-
-std::string selfPath() {
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) std::exit(2);
-    return std::string(buffer, size_t(n));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--parse") {
-        try {
-            const TsvTotals t = parseTsv(QString::fromLocal8Bit(argv[2]));
-            std::printf("%lld %lld\n", static_cast<long long>(t.campagne), static_cast<long long>(t.folder));
-            return 0;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 1;
-        }
-    }
+    if (argc == 3 && std::string(argv[1]) == "--parse") return printTsvSums(argc, argv);
 
     const qint64 megabytes = qEnvironmentVariableIntValue("BENCH_TSV_MB") > 0 ? qEnvironmentVariableIntValue("BENCH_TSV_MB") : 200;
     QTemporaryDir dir;
@@ -63,7 +39,7 @@ int main(int argc, char** argv) {
     std::vector<ChildRun> ours, awk;
     for (int round = 0; round < kRounds; ++round) {
         ours.push_back(runChild({selfPath(), "--parse", path}));
-        awk.push_back(runChild({"awk", "-F\t", kAwkProgram, path}));
+        awk.push_back(runChild({"awk", "-F\t", kAwkTsvSums, path}));
     }
     if (ours[0].exitStatus != 0 || awk[0].exitStatus != 0) {
         std::fprintf(stderr, "a run failed\n");

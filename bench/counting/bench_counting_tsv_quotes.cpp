@@ -20,18 +20,6 @@ namespace {
 constexpr double kMB = 1e6;
 constexpr int kRounds = 3;
 
-// The fastest of a few reads, in seconds.
-double fastestRead(const QString& file) {
-    double best = 1e9;
-    for (int round = 0; round < kRounds; ++round) {
-        QStringList warnings;
-        const auto start = std::chrono::steady_clock::now();
-        parseTsv(file, &warnings);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 } // namespace
 
 int main() {
@@ -52,7 +40,7 @@ int main() {
     for (const auto& list : lists) {
         const QString file = QDir(dir.path()).filePath(QStringLiteral("130x78 %1.tsv").arg(int(list.quotes)));
         writeSampleTsv(file, megabytes * qint64(kMB), list.quotes);
-        const double seconds = fastestRead(file);
+        const double seconds = fastestTsvRead(file, kRounds);
         QFile::remove(file);
         if (list.quotes == SampleQuotes::none) {
             plain = seconds;

@@ -51,3 +51,17 @@ double fastest(const std::vector<ChildRun>& runs) {
     for (const ChildRun& r : runs) best = std::min(best, r.seconds);
     return best;
 }
+
+std::string selfPath() {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) std::exit(2);
+    return std::string(buffer, size_t(n));
+}
+
+const char* const kAwkTsvSums =
+    "FNR == 1 { nc = nf = 0; for (i = 1; i <= NF; i++) { h = $i; gsub(/^ +| +$/, \"\", h);"
+    " if (h == \"Campagne\") c[++nc] = i; else if (h == \"Folder\") f[++nf] = i } next }"
+    " $1 ~ /^ *(@|$)/ { next }"
+    " { for (j = 1; j <= nc; j++) cs += $(c[j]); for (j = 1; j <= nf; j++) fs += $(f[j]) }"
+    " END { printf \"%.0f %.0f\\n\", cs, fs }";

@@ -20,3 +20,10 @@ ChildRun runChild(const std::vector<std::string>& argv);
 
 // The smallest of the measured times.
 double fastest(const std::vector<ChildRun>& runs);
+
+// This benchmark's own executable, to run it again as a child.
+std::string selfPath();
+
+// Header-driven sums of TSV lists as a user would write them in awk, for
+// awk -F'\t': every "Campagne" and "Folder" column of each file's header.
+extern const char* const kAwkTsvSums;

@@ -1,7 +1,13 @@
 #include "sample_tsv.h"
 
+#include "mirvo_pelk_counter/src/process/tsv_parser.h"
+
 #include <QByteArray>
 #include <QFile>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 #include <cstdint>
 #include <cstdlib>
@@ -64,4 +70,32 @@ void writeSampleTsv(const QString& file, qint64 bytes, SampleQuotes quotes) {
         }
     }
     f.write(chunk);
+}
+
+int printTsvSums(int argc, char** argv) {
+    std::int64_t campagne = 0, folder = 0;
+    try {
+        for (int i = 2; i < argc; ++i) {
+            const TsvTotals t = parseTsv(QString::fromLocal8Bit(argv[i]));
+            campagne += t.campagne;
+            folder += t.folder;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    std::printf("%lld %lld\n", static_cast<long long>(campagne), static_cast<long long>(folder));
+    return 0;
+}
+
+double fastestTsvRead(const QString& file, int rounds, qsizetype* warned) {
+    double best = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        QStringList warnings;
+        const auto start = std::chrono::steady_clock::now();
+        parseTsv(file, &warnings);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (warned) *warned = warnings.size();
+    }
+    return best;
 }

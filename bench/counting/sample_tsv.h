@@ -10,3 +10,11 @@ enum class SampleQuotes { none, openInTheFirstRow, strayOnEveryRow };
 
 // About `bytes` long; the same content on every call. Exits when it cannot write.
 void writeSampleTsv(const QString& file, qint64 bytes, SampleQuotes quotes = SampleQuotes::none);
+
+// The child's side of a comparison: sums the lists named in argv[2...] and
+// prints "campagne folder". The exit status.
+int printTsvSums(int argc, char** argv);
+
+// The fastest of rounds reads of file with warnings, in seconds; warned: how
+// many warnings the last read gave.
+double fastestTsvRead(const QString& file, int rounds, qsizetype* warned = nullptr);
