@@ -548,9 +548,11 @@ TEST_F(TsvTest, AListThatChangesWhileItIsReadIsAnError) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("changed while it was read"))) << e.what();
         }
     }
-    // Left alone it reads.
+    // Left alone it reads; removed while it is read, the file read still counts whole.
     const QString file = write(QStringLiteral("90x90.tsv"), content);
     EXPECT_EQ(parseTsvAt(inputFiles({file}).constFirst(), nullptr, [] { return true; }), (TsvTotals{300000, 0}));
+    EXPECT_EQ(parseTsvAt(inputFiles({file}).constFirst(), nullptr, [&] { return QFile::remove(file) || true; }),
+              (TsvTotals{300000, 0}));
 }
 
 // A quote that would make a record longer than a line may be is taken as text:

@@ -897,8 +897,9 @@ TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warn
         throw changed();
     }
     // Saved again as most editors save, a new file renamed over its name: the
-    // file read is no longer the list.
-    if (struct stat now {}; !statInputFile(input, now) || now.st_dev != after.st_dev || now.st_ino != after.st_ino) {
+    // file read is no longer the list. A name that leads nowhere now (removed,
+    // or moved aside for a save) leaves the count of the whole file read.
+    if (struct stat now {}; statInputFile(input, now) && (now.st_dev != after.st_dev || now.st_ino != after.st_ino)) {
         throw changed();
     }
     return summer.finish();
