@@ -71,7 +71,7 @@ int openBelow(int at, const QByteArray& below, int flags);
 int openInputFile(const InputFile& file, struct stat* st = nullptr);
 
 // What the file's name leads to now (links followed), reached by its route as
-// openInputFile reaches it. False, with errno set, when it leads nowhere.
+// openInputFile reaches it. False when it leads nowhere.
 bool statInputFile(const InputFile& file, struct stat& st);
 
 // Closes the descriptor however the read ends.
