@@ -384,13 +384,18 @@ TEST_F(EnvironmentTest, BytesThatAreNoTextAreRefused) {
     }
 }
 
-// An empty value means the same in both forms: unset.
-TEST_F(EnvironmentTest, AnEmptyValueIsUnsetInEitherForm) {
-    for (const QByteArray& content : {QByteArray("MAIL_PORT=\nMAIL_HOST= \n"),
-                                      QByteArray(R"({"MAIL_PORT": "", "MAIL_HOST": " "})")}) {
-        write(work(), content);
-        for (const char* key : {"MAIL_PORT", "MAIL_HOST"})
-            EXPECT_EQ(valueFromEnvironment(kName, QString::fromLatin1(key), work()), std::nullopt)
-                << content.toStdString() << " " << key;
-    }
+// In JSON a value is the text as it stands, empty too: an empty registry is
+// no registry and empty copies are none, never the built-in ones. In
+// key=value lines an empty value counts as missing.
+TEST_F(EnvironmentTest, AnEmptyJsonTextIsEmptyAnEmptyLineValueIsMissing) {
+    write(work(), R"({"PUBLISH_TO": "", "FEEDBACK_CC": "", "MAIL_HOST": " "})");
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QString());
+    EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("FEEDBACK_CC"), work()), std::optional(QString()));
+    EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("MAIL_HOST"), work()), QStringLiteral(" "));
+    EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("MAIL_PORT"), work()), std::nullopt);
+
+    write(work(), "PUBLISH_TO=\nFEEDBACK_CC=\nMAIL_HOST= \n");
+    EXPECT_EQ(stringFromEnvironment(kName, work()), defaultRegistryAddress());
+    for (const char* key : {"FEEDBACK_CC", "MAIL_HOST"})
+        EXPECT_EQ(valueFromEnvironment(kName, QString::fromLatin1(key), work()), std::nullopt) << key;
 }

@@ -59,8 +59,12 @@ struct Values {
     EnvFile env;
 
     std::optional<QString> value(const QString& key) const {
-        const QString value = json ? json->value(key) : env.value(key);
-        // An empty value counts as unset, in either form.
+        // JSON holds the text as it was written, empty too; "KEY=" says nothing.
+        if (json) {
+            const auto it = json->constFind(key);
+            return it == json->cend() ? std::nullopt : std::optional(*it);
+        }
+        const QString value = env.value(key);
         return value.trimmed().isEmpty() ? std::nullopt : std::optional(value);
     }
 };
