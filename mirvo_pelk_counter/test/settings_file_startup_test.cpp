@@ -46,6 +46,10 @@ const BadSettings kCases[] = {
     {"escaped NUL", R"({"MAIL_HOST": "127.0.0.1\u0000S3cret", "MAIL_PORT": "2525"})",
      "escaped control character U+0000 at line 1, column 25"},
     {"UTF-16", utf16(QStringLiteral("PUBLISH_TO=https://registry.example\n")), "not UTF-8 text at line 1, column 1"},
+    {"JSON without its closing brace", "{\n  \"MAIL_HOST\": \"127.0.0.1\"\n",
+     "parse error at line 3, column 1: syntax error while parsing object - unexpected end of input; expected '}'"},
+    {"text after the JSON object", "{\"MAIL_HOST\": \"127.0.0.1\"} // test server\n",
+     "parse error at line 1, column 28: syntax error while parsing value - invalid literal; expected end of input"},
 };
 
 void writeSettings(const QString& path, const BadSettings& c) {

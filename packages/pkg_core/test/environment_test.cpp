@@ -399,3 +399,25 @@ TEST_F(EnvironmentTest, AnEmptyJsonTextIsEmptyAnEmptyLineValueIsMissing) {
     for (const char* key : {"FEEDBACK_CC", "MAIL_HOST"})
         EXPECT_EQ(valueFromEnvironment(kName, QString::fromLatin1(key), work()), std::nullopt) << key;
 }
+
+// A file whose first character (past blanks and a byte-order mark) is "{" is
+// JSON: one that is not a whole object is refused with the place of the
+// fault, not read as key=value lines that hold no setting.
+TEST_F(EnvironmentTest, AJsonFileThatIsNoWholeObjectIsRefused) {
+    const BadFile cases[] = {
+        {"no closing brace", "{\n  \"PUBLISH_TO\": \"https://x.example\",\n  \"MAIL_HOST\": \"smtp.example\"\n",
+         "parse error at line 4, column 1: syntax error while parsing object - unexpected end of input; expected '}'"},
+        {"text after it", "{\"PUBLISH_TO\": \"https://x.example\"} // test server\n",
+         "parse error at line 1, column 37: syntax error while parsing value - invalid literal; expected end of input"},
+        {"a second object", "{\"PUBLISH_TO\": \"https://x.example\"}\n{}\n",
+         "parse error at line 2, column 1: syntax error while parsing value - unexpected '{'; expected end of input"},
+        {"mark and blanks first", "\xEF\xBB\xBF \r\n\t{\"PUBLISH_TO\": \"https://x.example\"",
+         "parse error at line 2, column 36: syntax error while parsing object - unexpected end of input; expected '}'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(work(), c.content);
+        const QString message = expectRefused(QString::fromLatin1(c.complaint));
+        EXPECT_FALSE(message.contains(QStringLiteral("x.example"))) << message.toStdString();
+    }
+}

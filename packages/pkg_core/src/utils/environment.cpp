@@ -232,6 +232,15 @@ Values jsonValues(const QString& path, const QString& text, const QString& colla
     return values;
 }
 
+// A "{" as the first character past blanks and a byte-order mark makes the file JSON.
+bool opensWithBrace(QStringView text) {
+    for (const QChar c : text) {
+        if (c == u'{') return true;
+        if (!c.isSpace() && c != QChar(0xFEFF)) return false;
+    }
+    return false;
+}
+
 // The file decoded, whole; throws SettingsFileException when it cannot be
 // opened or read, is too large, or does not decode.
 Values readSettings(const QString& path) {
@@ -249,9 +258,7 @@ Values readSettings(const QString& path) {
     if (bytes.size() > kMaxSettingsBytes) throw tooLarge();
     if (const auto fault = textFault(bytes)) throw SettingsFileException(path, *fault);
     const QString text = QString::fromUtf8(bytes);
-    const QStringView trimmed = QStringView(text).trimmed();
-    if (trimmed.startsWith(QLatin1Char('{')) && trimmed.endsWith(QLatin1Char('}')))
-        return jsonValues(path, text, StringExtension::trimAll(text));
+    if (opensWithBrace(text)) return jsonValues(path, text, StringExtension::trimAll(text));
     return Values{std::nullopt, EnvFile::parse(text)};
 }
 

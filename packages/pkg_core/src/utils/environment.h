@@ -15,9 +15,10 @@ QString defaultRegistryAddress();
 // all: callers make no request (the usage record names the user and host, so
 // it must never go to a registry nobody chose). Throws SettingsFileException
 // when the file cannot be opened or read, is larger than 1 MiB, or in JSON
-// form does not decode or nests more than 64 levels; the message names the
-// file, never its content. A file is read once and read again only when it
-// has changed.
+// form (its first character past blanks and a byte-order mark is "{") is no
+// whole JSON object or nests more than 64 levels; the message names the file,
+// never its content. A file is read once and read again only when it has
+// changed.
 QString stringFromEnvironment(const QString& fileName, const QString& workingFolder);
 QString stringFromEnvironment(const QString& fileName);
 
