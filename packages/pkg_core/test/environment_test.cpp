@@ -153,11 +153,6 @@ TEST_F(EnvironmentTest, AnInvalidAddressMeansNoRegistryNotTheDefault) {
     }
 }
 
-TEST_F(EnvironmentTest, AFolderNamedLikeTheFileIsPassedOver) {
-    write(root.filePath(QStringLiteral("a")), "PUBLISH_TO=https://file.example\n");
-    ASSERT_TRUE(QDir().mkpath(work() + QLatin1Char('/') + kName));
-    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://file.example"));
-}
 
 namespace {
 
@@ -419,5 +414,31 @@ TEST_F(EnvironmentTest, AJsonFileThatIsNoWholeObjectIsRefused) {
         write(work(), c.content);
         const QString message = expectRefused(QString::fromLatin1(c.complaint));
         EXPECT_FALSE(message.contains(QStringLiteral("x.example"))) << message.toStdString();
+    }
+}
+
+// Whatever stands by the file's name and is no regular file is refused
+// without being opened (a named pipe would hold the read up, a device would
+// be read as settings); a file higher up does not stand in for it.
+TEST_F(EnvironmentTest, SomethingByTheNameThatIsNoRegularFileIsRefused) {
+    write(root.filePath(QStringLiteral("a")), "PUBLISH_TO=https://file.example\n");
+    const QByteArray path = QFile::encodeName(file());
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+        const char* complaint;
+    } cases[] = {
+        {"named pipe", [&] { return ::mkfifo(path.constData(), 0600) == 0; }, "a named pipe, not a regular file"},
+        {"link to a device", [&] { return ::symlink("/dev/null", path.constData()) == 0; },
+         "a device, not a regular file"},
+        {"folder", [&] { return QDir().mkdir(file()); }, "a folder, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make());
+        Openings openings(work());
+        expectRefused(QString::fromLatin1(c.complaint));
+        EXPECT_EQ(openings.count(), 0);
+        ASSERT_EQ(::remove(path.constData()), 0);
     }
 }
