@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -46,6 +47,10 @@ const BadSettings kCases[] = {
     {"escaped NUL", R"({"MAIL_HOST": "127.0.0.1\u0000S3cret", "MAIL_PORT": "2525"})",
      "escaped control character U+0000 at line 1, column 25"},
     {"UTF-16", utf16(QStringLiteral("PUBLISH_TO=https://registry.example\n")), "not UTF-8 text at line 1, column 1"},
+    {"JSON without its closing brace", "{\n  \"MAIL_HOST\": \"127.0.0.1\"\n",
+     "parse error at line 3, column 1: syntax error while parsing object - unexpected end of input; expected '}'"},
+    {"text after the JSON object", "{\"MAIL_HOST\": \"127.0.0.1\"} // test server\n",
+     "parse error at line 1, column 28: syntax error while parsing value - invalid literal; expected end of input"},
 };
 
 void writeSettings(const QString& path, const BadSettings& c) {
@@ -68,9 +73,9 @@ void expectNoContentShown(const QVFailedApplication& failed) {
 
 // The working folder holds the settings file while the test runs.
 struct WorkingFolder {
-    explicit WorkingFolder(const BadSettings& settings) {
+    WorkingFolder() { QDir::setCurrent(dir.path()); }
+    explicit WorkingFolder(const BadSettings& settings) : WorkingFolder() {
         writeSettings(dir.filePath(QStringLiteral("torvak_qv.env")), settings);
-        QDir::setCurrent(dir.path());
     }
     ~WorkingFolder() { QDir::setCurrent(previous); }
     QString file() const { return QDir(dir.path()).canonicalPath() + QStringLiteral("/torvak_qv.env"); }
@@ -123,6 +128,35 @@ TEST(SettingsFileAtStartUp, AFileThatMayNotBeReadIsRefused) {
     ASSERT_NE(failed, nullptr);
     EXPECT_TRUE(failed->message().contains(folder.file())) << failed->message().toStdString();
     EXPECT_TRUE(failed->message().contains(QStringLiteral("Permission denied"))) << failed->message().toStdString();
+}
+
+// Whatever stands by the file's name and is no regular file stops start-up
+// without being opened: the program neither waits on a named pipe nor starts
+// with the built-in settings in place of the deployment's.
+TEST(SettingsFileAtStartUp, SomethingThatIsNoRegularFileIsRefused) {
+    ToolFolder tools({QStringLiteral("pdfinfo"), QStringLiteral("soffice")});
+    const struct {
+        const char* name;
+        std::function<bool(const QByteArray& path)> make;
+        const char* kind;
+    } cases[] = {
+        {"named pipe", [](const QByteArray& path) { return ::mkfifo(path.constData(), 0600) == 0; }, "a named pipe"},
+        {"link to a device", [](const QByteArray& path) { return ::symlink("/dev/zero", path.constData()) == 0; },
+         "a device"},
+        {"folder", [](const QByteArray& path) { return ::mkdir(path.constData(), 0700) == 0; }, "a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkingFolder folder;
+        ASSERT_TRUE(c.make(QFile::encodeName(folder.file())));
+        Program program;
+        EXPECT_EQ(program.app(), nullptr);
+        auto* failed = qobject_cast<QVFailedApplication*>(program.window.centralWidget());
+        ASSERT_NE(failed, nullptr);
+        EXPECT_TRUE(failed->message().contains(folder.file())) << failed->message().toStdString();
+        EXPECT_TRUE(failed->message().contains(QLatin1String(c.kind) + QStringLiteral(", not a regular file")))
+            << failed->message().toStdString();
+    }
 }
 
 // The program itself: it keeps running (showing its window) instead of

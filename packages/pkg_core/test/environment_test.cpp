@@ -153,11 +153,6 @@ TEST_F(EnvironmentTest, AnInvalidAddressMeansNoRegistryNotTheDefault) {
     }
 }
 
-TEST_F(EnvironmentTest, AFolderNamedLikeTheFileIsPassedOver) {
-    write(root.filePath(QStringLiteral("a")), "PUBLISH_TO=https://file.example\n");
-    ASSERT_TRUE(QDir().mkpath(work() + QLatin1Char('/') + kName));
-    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://file.example"));
-}
 
 namespace {
 
@@ -384,13 +379,66 @@ TEST_F(EnvironmentTest, BytesThatAreNoTextAreRefused) {
     }
 }
 
-// An empty value means the same in both forms: unset.
-TEST_F(EnvironmentTest, AnEmptyValueIsUnsetInEitherForm) {
-    for (const QByteArray& content : {QByteArray("MAIL_PORT=\nMAIL_HOST= \n"),
-                                      QByteArray(R"({"MAIL_PORT": "", "MAIL_HOST": " "})")}) {
-        write(work(), content);
-        for (const char* key : {"MAIL_PORT", "MAIL_HOST"})
-            EXPECT_EQ(valueFromEnvironment(kName, QString::fromLatin1(key), work()), std::nullopt)
-                << content.toStdString() << " " << key;
+// In JSON a value is the text as it stands, empty too: an empty registry is
+// no registry and empty copies are none, never the built-in ones. In
+// key=value lines an empty value counts as missing.
+TEST_F(EnvironmentTest, AnEmptyJsonTextIsEmptyAnEmptyLineValueIsMissing) {
+    write(work(), R"({"PUBLISH_TO": "", "FEEDBACK_CC": "", "MAIL_HOST": " "})");
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QString());
+    EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("FEEDBACK_CC"), work()), std::optional(QString()));
+    EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("MAIL_HOST"), work()), QStringLiteral(" "));
+    EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("MAIL_PORT"), work()), std::nullopt);
+
+    write(work(), "PUBLISH_TO=\nFEEDBACK_CC=\nMAIL_HOST= \n");
+    EXPECT_EQ(stringFromEnvironment(kName, work()), defaultRegistryAddress());
+    for (const char* key : {"FEEDBACK_CC", "MAIL_HOST"})
+        EXPECT_EQ(valueFromEnvironment(kName, QString::fromLatin1(key), work()), std::nullopt) << key;
+}
+
+// A file whose first character (past blanks and a byte-order mark) is "{" is
+// JSON: one that is not a whole object is refused with the place of the
+// fault, not read as key=value lines that hold no setting.
+TEST_F(EnvironmentTest, AJsonFileThatIsNoWholeObjectIsRefused) {
+    const BadFile cases[] = {
+        {"no closing brace", "{\n  \"PUBLISH_TO\": \"https://x.example\",\n  \"MAIL_HOST\": \"smtp.example\"\n",
+         "parse error at line 4, column 1: syntax error while parsing object - unexpected end of input; expected '}'"},
+        {"text after it", "{\"PUBLISH_TO\": \"https://x.example\"} // test server\n",
+         "parse error at line 1, column 37: syntax error while parsing value - invalid literal; expected end of input"},
+        {"a second object", "{\"PUBLISH_TO\": \"https://x.example\"}\n{}\n",
+         "parse error at line 2, column 1: syntax error while parsing value - unexpected '{'; expected end of input"},
+        {"mark and blanks first", "\xEF\xBB\xBF \r\n\t{\"PUBLISH_TO\": \"https://x.example\"",
+         "parse error at line 2, column 36: syntax error while parsing object - unexpected end of input; expected '}'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(work(), c.content);
+        const QString message = expectRefused(QString::fromLatin1(c.complaint));
+        EXPECT_FALSE(message.contains(QStringLiteral("x.example"))) << message.toStdString();
+    }
+}
+
+// Whatever stands by the file's name and is no regular file is refused
+// without being opened (a named pipe would hold the read up, a device would
+// be read as settings); a file higher up does not stand in for it.
+TEST_F(EnvironmentTest, SomethingByTheNameThatIsNoRegularFileIsRefused) {
+    write(root.filePath(QStringLiteral("a")), "PUBLISH_TO=https://file.example\n");
+    const QByteArray path = QFile::encodeName(file());
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+        const char* complaint;
+    } cases[] = {
+        {"named pipe", [&] { return ::mkfifo(path.constData(), 0600) == 0; }, "a named pipe, not a regular file"},
+        {"link to a device", [&] { return ::symlink("/dev/null", path.constData()) == 0; },
+         "a device, not a regular file"},
+        {"folder", [&] { return QDir().mkdir(file()); }, "a folder, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make());
+        Openings openings(work());
+        expectRefused(QString::fromLatin1(c.complaint));
+        EXPECT_EQ(openings.count(), 0);
+        ASSERT_EQ(::remove(path.constData()), 0);
     }
 }

@@ -137,3 +137,23 @@ TEST(MailSettings, FromTheDeploymentFile) {
     EXPECT_EQ(a.recipient, QStringLiteral("dev@example.com"));
     EXPECT_EQ(a.cc, QStringList({QStringLiteral("a@example.com"), QStringLiteral("b@example.com"), QStringLiteral("c@example.com")}));
 }
+
+// The copies as the deployment wrote them: an empty text in JSON is no copy at
+// all, not the built-in ones; an empty value in key=value lines counts as missing.
+TEST(MailSettings, AnEmptyJsonTextIsNoCopy) {
+    const QString before = QDir::currentPath();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const auto copiesFrom = [&](const QByteArray& content) {
+        QFile file(dir.filePath(QStringLiteral("torvak_qv.env")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        return feedbackDataFromEnvironment().cc;
+    };
+    const QStringList none = copiesFrom(R"({"FEEDBACK_CC": ""})");
+    const QStringList builtIn = copiesFrom("FEEDBACK_CC=\n");
+    QDir::setCurrent(before);
+    EXPECT_EQ(none, QStringList());
+    EXPECT_EQ(builtIn.size(), 2);
+}

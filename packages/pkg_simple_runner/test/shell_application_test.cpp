@@ -22,7 +22,11 @@
 #include "pkg_state_management/test/captured_errors.h"
 #include "pkg_widgets/src/animations/qv_tetris_animation.h"
 #include "pkg_widgets/src/buttons/qv_icon_button.h"
+#include "pkg_widgets/src/common/qv_kravix_page.h"
 #include "pkg_widgets/src/common/qv_kravix_version.h"
+#include "pkg_widgets/src/common/qv_tap_area.h"
+#include "pkg_widgets/src/common/qv_tooltip.h"
+#include "pkg_widgets/src/common/qv_url_launcher.h"
 #include "deployment_folder.h"
 #include "mail_test_values.h"
 #include "scribble.h"
@@ -368,20 +372,32 @@ TEST(ShellApplication, FeedbackFromTheRunnerPageReachesTheMailServer) {
 }
 
 // The settings file went bad after start-up: a feedback ends in the failure
-// snack bar naming the file and the fault, as a refused mail does, and
-// nothing reaches the mail server or the error hook.
+// snack bar naming the file and the fault, as a refused mail does; the
+// footer's release check and registry icon, which read the file too, fail
+// quietly. Nothing reaches the mail server or the error hook.
 TEST(ShellApplication, FeedbackAfterTheSettingsFileWentBadFailsInTheSnackBar) {
-    // The footer's release check reads the file too, 5 s after the page shows:
-    // here its clock stands still.
-    struct ReleaseCheckHeld {
-        ReleaseCheckHeld() { QVKravixVersion::setEnvironment({timers.factory(), {}}); }
-        ~ReleaseCheckHeld() { QVKravixVersion::setEnvironment({}); }
+    // The release check's 5 s and the icon's hover wait pass when the test
+    // says; a click opens no browser. (The registry's address is kept once
+    // read on a thread: the check and the icon meet the bad file when the test
+    // runs first in its process, as CTest runs it.)
+    struct Footer {
+        Footer() {
+            QVKravixVersion::setEnvironment({timers.factory(), {}});
+            QVUrlLauncher::setOpener([](const QUrl&) { return true; });
+        }
+        ~Footer() {
+            QVKravixVersion::setEnvironment({});
+            QVUrlLauncher::setOpener({});
+        }
         ManualTimers timers;
-    } held;
+    } footer;
     MailingShell mailing;
     ASSERT_TRUE(mailing.server.ok());
     auto& [server, deployment, shell] = mailing;
     ASSERT_NE(shell.view, nullptr);
+    auto* registryIcon = shell.view->findChild<QVKravixPage*>();
+    ASSERT_NE(registryIcon, nullptr);
+    registryIcon->tooltip()->setTimerFactory(footer.timers.factory());
     const QByteArray good = "MAIL_HOST=127.0.0.1\nMAIL_PORT=" + QByteArray::number(server.peer.port()) +
                             "\nMAIL_CA_BUNDLE=" + server.cert->cert.toUtf8() + "\n";
     const struct {
@@ -409,6 +425,12 @@ TEST(ShellApplication, FeedbackAfterTheSettingsFileWentBadFailsInTheSnackBar) {
             ASSERT_TRUE(f.resize(c.size));
         }
         f.close();
+        // The check runs once, with the first bad file; the icon is hovered and clicked with each.
+        footer.timers.advance(QVKravixVersion::kDelay);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(registryIcon->tooltip(), &enter);
+        footer.timers.advance(QVTooltip::waitDuration);
+        QTest::mouseClick(registryIcon->findChild<QVTapArea*>(), Qt::LeftButton);
         const QString shown = submitFeedback(shell, QStringLiteral("Folder 3"));
         EXPECT_TRUE(shown.startsWith(QStringLiteral("The settings file ")) && shown.contains(QStringLiteral("/torvak_qv.env")) &&
                     shown.contains(QLatin1String(c.complaint)))

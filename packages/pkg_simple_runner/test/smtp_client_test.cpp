@@ -356,9 +356,9 @@ TEST_F(SmtpLoopback, AMailPortThatIsNoPortSendsNothing) {
     EXPECT_EQ(peer.messageCount(), 1);
     deploy("{\"MAIL_PORT\": " + port + "}");
     EXPECT_EQ(SmtpServerSettings::fromEnvironment().port, peer.port());
-    // An empty value is no value, in either form.
+    // An empty port is the standard one, in either form.
     for (const QByteArray& setting : {QByteArray("# no port"), QByteArray("MAIL_PORT="), QByteArray("MAIL_PORT= "),
-                                      QByteArray("{\"MAIL_PORT\": \"\"}")}) {
+                                      QByteArray("{\"MAIL_PORT\": \"\"}"), QByteArray("{\"MAIL_PORT\": \" \"}")}) {
         SCOPED_TRACE(setting.toStdString());
         deploy(setting);
         const SmtpServerSettings standard = SmtpServerSettings::fromEnvironment();

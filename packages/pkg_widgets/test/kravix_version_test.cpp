@@ -4,11 +4,18 @@
 #include "pkg_pubspec/src/enums/installer_type.h"
 #include "pkg_pubspec/src/qv_pubspec.h"
 #include "pkg_state_management/src/qv_provider.h"
+#include "pkg_state_management/test/captured_errors.h"
+#include "pkg_widgets/src/common/qv_kravix_page.h"
 #include "pkg_widgets/src/common/qv_tap_area.h"
+#include "pkg_widgets/src/common/qv_tooltip.h"
 #include "pkg_widgets/src/common/qv_text.h"
 #include "pkg_widgets/src/third_party/blinking_text/blink_text.h"
 #include "pkg_widgets/src/common/qv_url_launcher.h"
 
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -122,6 +129,49 @@ TEST_F(KravixVersionTest, RemovedDuringTheCheckDropsIt) {
     delete element;
     QTest::qWait(100);
     EXPECT_EQ(registry.received, QStringList({QStringLiteral("GET /api/packages/p")}));
+}
+
+// The settings file went bad before the registry's address was first read:
+// the release check, and the registry icon's hint and click, fail quietly as
+// when the registry does not answer. Nothing reaches the error hook. (The
+// address is kept once read on a thread: the test shows the fault when it
+// runs first in its process, as CTest runs it.)
+TEST(RegistryWithABadSettingsFile, CheckAndIconFailQuietly) {
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("torvak_qv.env")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArrayLiteral("PUBLISH_TO=https://registry.example\0S3cret\n"));
+    file.close();
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    ManualTimers timers;
+    QVKravixVersion::setEnvironment({timers.factory(), {}}); // the program's own settings
+    QVUrlLauncher::setOpener([](const QUrl&) { return true; });
+    const std::shared_ptr<void> back(nullptr, [&](void*) {
+        QVKravixVersion::setEnvironment({});
+        QVUrlLauncher::setOpener({});
+        QDir::setCurrent(previous);
+    });
+    CapturedErrors errors;
+
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    auto* icon = new QVKravixPage;
+    auto* version = new QVKravixVersion;
+    layout->addWidget(icon);
+    layout->addWidget(version);
+    icon->tooltip()->setTimerFactory(timers.factory());
+    auto provider = std::make_unique<QVProvider<QVBuildVersion>>(
+        [](QWidget*) { return std::make_shared<QVBuildVersion>(); }, false, row);
+    provider->show();
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(icon->tooltip(), &enter);
+    timers.advance(QVKravixVersion::kDelay);
+    QTest::mouseClick(icon->findChild<QVTapArea*>(), Qt::LeftButton);
+    QTest::qWait(50);
+
+    EXPECT_EQ(errors.texts, QStringList());
+    EXPECT_EQ(version->downloadUrl(), std::nullopt);
 }
 
 } // namespace

@@ -12,8 +12,10 @@
 #include <QHash>
 #include <QUrl>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +25,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #ifndef MIRVO_PUBLISH_TO
 #define MIRVO_PUBLISH_TO "https://kravix.torvak.example"
@@ -35,7 +38,7 @@ const QString kKey = QStringLiteral("PUBLISH_TO");
 std::optional<QString> findUpward(const QString& fileName, const QString& workingFolder) {
     QString candidate = FileExtension::withParent(fileName, workingFolder);
     for (;;) {
-        if (QFileInfo(candidate).isFile()) return candidate;
+        if (QFileInfo::exists(candidate)) return candidate;
         const QString next = FileExtension::withParent(
             fileName, FileExtension::parentPath(FileExtension::parentPath(candidate)));
         if (next == candidate) return std::nullopt;
@@ -59,8 +62,12 @@ struct Values {
     EnvFile env;
 
     std::optional<QString> value(const QString& key) const {
-        const QString value = json ? json->value(key) : env.value(key);
-        // An empty value counts as unset, in either form.
+        // JSON holds the text as it was written, empty too; "KEY=" says nothing.
+        if (json) {
+            const auto it = json->constFind(key);
+            return it == json->cend() ? std::nullopt : std::optional(*it);
+        }
+        const QString value = env.value(key);
         return value.trimmed().isEmpty() ? std::nullopt : std::optional(value);
     }
 };
@@ -228,11 +235,56 @@ Values jsonValues(const QString& path, const QString& text, const QString& colla
     return values;
 }
 
-// The file decoded, whole; throws SettingsFileException when it cannot be
-// opened or read, is too large, or does not decode.
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something else";
+}
+
+// Refuses whatever stands by the name and is no regular file.
+void requireRegular(const QString& path, mode_t mode) {
+    if (!S_ISREG(mode))
+        throw SettingsFileException(
+            path, QStringLiteral("It is %1, not a regular file").arg(QLatin1String(kindOf(mode))));
+}
+
+SettingsFileException cannotOpen(const QString& path, int error) {
+    return SettingsFileException(
+        path, QStringLiteral("Cannot open file: ") + QString::fromStdString(std::generic_category().message(error)));
+}
+
+// A "{" as the first character past blanks and a byte-order mark makes the file JSON.
+bool opensWithBrace(QStringView text) {
+    for (const QChar c : text) {
+        if (c == u'{') return true;
+        if (!c.isSpace() && c != QChar(0xFEFF)) return false;
+    }
+    return false;
+}
+
+// The file decoded, whole; throws SettingsFileException when it is no regular
+// file, cannot be opened or read, is too large, or does not decode.
 Values readSettings(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Looked at before it is opened: opening a named pipe would wait for a
+    // writer, opening a device may act on it.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0) throw cannotOpen(path, errno);
+    requireRegular(path, info.st_mode);
+    // Without waiting, should a pipe have taken the file's place since.
+    struct Descriptor {
+        int number;
+        ~Descriptor() {
+            if (number >= 0) ::close(number);
+        }
+    } descriptor{::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (descriptor.number < 0) throw cannotOpen(path, errno);
+    if (::fstat(descriptor.number, &info) != 0) throw cannotOpen(path, errno);
+    requireRegular(path, info.st_mode);
+    QFile file;
+    if (!file.open(descriptor.number, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         throw SettingsFileException(path, QStringLiteral("Cannot open file: ") + file.errorString());
     const auto tooLarge = [&] {
         return SettingsFileException(path, QStringLiteral("The file is larger than the limit of 1 MiB (%1 bytes)")
@@ -245,9 +297,7 @@ Values readSettings(const QString& path) {
     if (bytes.size() > kMaxSettingsBytes) throw tooLarge();
     if (const auto fault = textFault(bytes)) throw SettingsFileException(path, *fault);
     const QString text = QString::fromUtf8(bytes);
-    const QStringView trimmed = QStringView(text).trimmed();
-    if (trimmed.startsWith(QLatin1Char('{')) && trimmed.endsWith(QLatin1Char('}')))
-        return jsonValues(path, text, StringExtension::trimAll(text));
+    if (opensWithBrace(text)) return jsonValues(path, text, StringExtension::trimAll(text));
     return Values{std::nullopt, EnvFile::parse(text)};
 }
 

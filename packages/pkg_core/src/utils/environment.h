@@ -9,14 +9,16 @@
 QString defaultRegistryAddress();
 
 // PUBLISH_TO from the nearest file named `fileName` at or above
-// workingFolder (folders of that name do not count). Without such a file or
-// value: the default. A value that is no absolute http(s) address with a host
-// gives an empty text, which means no registry at all: callers make no
-// request (the usage record names the user and host, so it must never go to a
-// registry nobody chose). Throws SettingsFileException when the file cannot be
-// opened or read, is larger than 1 MiB, or in JSON form does not decode or
-// nests more than 64 levels; the message names the file, never its content.
-// A file is read once and read again only when it has changed.
+// workingFolder. Without such a file or value: the default. A value that is
+// no absolute http(s) address with a host (an empty text in JSON too) gives
+// an empty text, which means no registry at all: callers make no request
+// (the usage record names the user and host, so it must never go to a
+// registry nobody chose). Throws SettingsFileException when what stands by
+// that name is no regular file (it is not opened), cannot be opened or read,
+// is larger than 1 MiB, or in JSON form (its first character past blanks and
+// a byte-order mark is "{") is no whole JSON object or nests more than 64
+// levels; the message names the file, never its content. A file is read once
+// and read again only when it has changed.
 QString stringFromEnvironment(const QString& fileName, const QString& workingFolder);
 QString stringFromEnvironment(const QString& fileName);
 
@@ -24,8 +26,9 @@ QString stringFromEnvironment(const QString& fileName);
 // means: send nothing.
 const QString& kKravixHostedUrl();
 
-// `key` from the nearest `fileName` at or above workingFolder (key=value or
-// JSON form); nothing when there is no such file or the value is empty.
+// `key` from the nearest `fileName` at or above workingFolder: in JSON form the
+// text as it stands, empty too; nothing when there is no such file or key, or
+// when a key=value line leaves it empty.
 // Throws SettingsFileException as stringFromEnvironment does.
 std::optional<QString> valueFromEnvironment(const QString& fileName, const QString& key, const QString& workingFolder);
 

@@ -1,6 +1,5 @@
 #include "pkg_widgets/src/common/qv_kravix_page.h"
 
-#include "pkg_core/src/utils/environment.h"
 #include "pkg_core/src/vo/qv_build_version.h"
 #include "pkg_icons/src/widgets/qv_icon.h"
 #include "pkg_state_management/src/qv_provider.h"
@@ -17,7 +16,7 @@
 QVKravixPage::QVKravixPage(QWidget* parent) : QWidget(parent) {
     m_icon = new QVIcon(QVIcons::kravix, std::nullopt, 24);
     // The registry's host name, the same in every language.
-    m_tooltip = new QVTooltip([] { return QUrl(kKravixHostedUrl()).host(); },
+    m_tooltip = new QVTooltip([] { return QUrl(QVReleaseCheck::registryAddress()).host(); },
                               new QVTapArea(m_icon, [this] { ON_Click(); }), this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -27,7 +26,7 @@ QVKravixPage::QVKravixPage(QWidget* parent) : QWidget(parent) {
 }
 
 QString QVKravixPage::pageUrl() const {
-    const QString base = kKravixHostedUrl();
+    const QString base = QVReleaseCheck::registryAddress();
     if (!QVReleaseCheck::isUsableBase(base)) return {};
     const auto provided = QVProvider<QVBuildVersion>::maybeOf(this);
     const QString name = provided ? provided->name : QVBuildVersion{}.name;

@@ -75,9 +75,18 @@ void offThread(QObject* context, Work work, Done done) {
 
 QString QVReleaseCheck::runningOperatingSystem() { return PlatformUtil::operatingSystemName(); }
 
+QString QVReleaseCheck::registryAddress() {
+    try {
+        return kKravixHostedUrl();
+    } catch (...) {
+        logger().fine(errorText(std::current_exception()));
+        return {};
+    }
+}
+
 QVReleaseCheck::Settings QVReleaseCheck::defaultSettings(const QVBuildVersion& buildVersion) {
     Settings s;
-    s.base = kKravixHostedUrl();
+    s.base = registryAddress();
     s.buildVersion = buildVersion;
     s.user = PlatformUtil::username();
     s.host = QSysInfo::machineHostName();

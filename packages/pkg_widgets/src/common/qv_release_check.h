@@ -39,9 +39,13 @@ public:
         std::chrono::milliseconds requestTimeout{5000};
     };
 
-    // Settings of the running program: kKravixHostedUrl, PlatformUtil::username,
+    // Settings of the running program: registryAddress(), PlatformUtil::username,
     // the host name, the system's name and the installer of this platform.
     static Settings defaultSettings(const QVBuildVersion& buildVersion);
+    // kKravixHostedUrl, or an empty text (no registry) when it cannot be had:
+    // the check and the registry links fail quietly, whatever the reason (a
+    // settings file gone bad), its text going where the check's failures go.
+    static QString registryAddress();
     static constexpr qsizetype kMaxVersionLength = 64;
     static QString runningOperatingSystem();
 

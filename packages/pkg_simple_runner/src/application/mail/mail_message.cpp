@@ -46,9 +46,10 @@ FeedbackData feedbackDataFromEnvironment() {
 SmtpServerSettings SmtpServerSettings::fromEnvironment() {
     SmtpServerSettings s;
     s.host = setting("MAIL_HOST", QStringLiteral("smtp.torvak.invalid"));
-    if (const auto given = deploymentSetting(QStringLiteral("MAIL_PORT"))) {
-        const QString port = given->trimmed();
-        const bool digits = !port.isEmpty() && port.size() <= 5 &&
+    // An empty port is the standard one, in either form ("MAIL_PORT=", "MAIL_PORT": "").
+    const QString port = setting("MAIL_PORT", QString());
+    if (!port.isEmpty()) {
+        const bool digits = port.size() <= 5 &&
                             std::all_of(port.begin(), port.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
         const int number = digits ? port.toInt() : 0;
         if (number >= 1 && number <= 65535) {
