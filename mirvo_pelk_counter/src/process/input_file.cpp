@@ -29,19 +29,6 @@ QString notCountedNote(const QString& reason, const QString& shownPath) {
     return QStringLiteral("  Not counted, %1: %2").arg(reason, shownPath);
 }
 
-QString notARegularFile(unsigned mode, bool link) {
-    const QString what = S_ISDIR(mode)                   ? QStringLiteral("folder")
-                         : S_ISFIFO(mode)                ? QStringLiteral("named pipe")
-                         : S_ISCHR(mode) || S_ISBLK(mode) ? QStringLiteral("device")
-                         : S_ISSOCK(mode)                ? QStringLiteral("socket")
-                                                         : QStringLiteral("special file");
-    return (link ? QStringLiteral("link to a ") : QStringLiteral("a ")) + what;
-}
-
-Descriptor::~Descriptor() {
-    if (fd >= 0) ::close(fd);
-}
-
 int openBelow(int at, const QByteArray& below, int flags) {
     Descriptor folder;
     qsizetype start = 0;

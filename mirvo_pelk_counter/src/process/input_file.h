@@ -2,6 +2,7 @@
 // A file the job reads: how the log names it and how the system reaches it.
 
 #include "pkg_core/src/exceptions/file_system_exception.h"
+#include "pkg_core/src/utils/file_descriptor.h"
 
 #include <QByteArray>
 #include <QList>
@@ -54,9 +55,6 @@ public:
 // The warning for a file left out: "  Not counted, <reason>: <path as shown>".
 QString notCountedNote(const QString& reason, const QString& shownPath);
 
-// How a warning names what is not a regular file, by the mode it leads to.
-QString notARegularFile(unsigned mode, bool link);
-
 // Opens below the folder descriptor `at` (AT_FDCWD: the working folder) each
 // folder of `below` in turn without following a link, then its last name with
 // flags. The descriptor, or -1 with errno set.
@@ -73,13 +71,3 @@ int openInputFile(const InputFile& file, struct stat* st = nullptr);
 // What the file's name leads to now (links followed), reached by its route as
 // openInputFile reaches it. False when it leads nowhere.
 bool statInputFile(const InputFile& file, struct stat& st);
-
-// Closes the descriptor however the read ends.
-struct Descriptor {
-    int fd = -1;
-    Descriptor() = default;
-    explicit Descriptor(int fd) : fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor();
-};

@@ -153,7 +153,6 @@ TEST_F(EnvironmentTest, AnInvalidAddressMeansNoRegistryNotTheDefault) {
     }
 }
 
-
 namespace {
 
 QByteArray nested(const QByteArray& key, int levels) {

@@ -5,6 +5,8 @@
 #include "pkg_core/src/extensions/string_extension.h"
 #include "pkg_core/src/utils/bounded_json.h"
 #include "pkg_core/src/utils/env_file.h"
+#include "pkg_core/src/utils/file_descriptor.h"
+#include "pkg_core/src/utils/system_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -25,7 +26,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 #ifndef MIRVO_PUBLISH_TO
 #define MIRVO_PUBLISH_TO "https://kravix.torvak.example"
@@ -235,24 +235,15 @@ Values jsonValues(const QString& path, const QString& text, const QString& colla
     return values;
 }
 
-const char* kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "something else";
-}
-
 // Refuses whatever stands by the name and is no regular file.
 void requireRegular(const QString& path, mode_t mode) {
     if (!S_ISREG(mode))
         throw SettingsFileException(
-            path, QStringLiteral("It is %1, not a regular file").arg(QLatin1String(kindOf(mode))));
+            path, QStringLiteral("It is %1, not a regular file").arg(notARegularFile(mode, false)));
 }
 
 SettingsFileException cannotOpen(const QString& path, int error) {
-    return SettingsFileException(
-        path, QStringLiteral("Cannot open file: ") + QString::fromStdString(std::generic_category().message(error)));
+    return SettingsFileException(path, QStringLiteral("Cannot open file: ") + systemErrorText(error));
 }
 
 // A "{" as the first character past blanks and a byte-order mark makes the file JSON.
@@ -274,17 +265,12 @@ Values readSettings(const QString& path) {
     if (::stat(name.constData(), &info) != 0) throw cannotOpen(path, errno);
     requireRegular(path, info.st_mode);
     // Without waiting, should a pipe have taken the file's place since.
-    struct Descriptor {
-        int number;
-        ~Descriptor() {
-            if (number >= 0) ::close(number);
-        }
-    } descriptor{::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (descriptor.number < 0) throw cannotOpen(path, errno);
-    if (::fstat(descriptor.number, &info) != 0) throw cannotOpen(path, errno);
+    const Descriptor descriptor(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (descriptor.fd < 0) throw cannotOpen(path, errno);
+    if (::fstat(descriptor.fd, &info) != 0) throw cannotOpen(path, errno);
     requireRegular(path, info.st_mode);
     QFile file;
-    if (!file.open(descriptor.number, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    if (!file.open(descriptor.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         throw SettingsFileException(path, QStringLiteral("Cannot open file: ") + file.errorString());
     const auto tooLarge = [&] {
         return SettingsFileException(path, QStringLiteral("The file is larger than the limit of 1 MiB (%1 bytes)")
