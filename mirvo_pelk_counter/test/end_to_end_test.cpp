@@ -462,6 +462,43 @@ TEST_F(EndToEndTest, QuotedCellsCountAsTheSpreadsheetWroteThem) {
     EXPECT_TRUE(readAll(f.report()).contains("| Schapkaart | 130x78 | 367 | 327 |  694 |")) << readAll(f.report()).toStdString();
 }
 
+// An export with a byte-order mark, CR LF, line breaks, tabs and doubled
+// quotes ends Ready; a ditto mark that joins two cells while the row keeps the
+// header's number of cells is named, and the run ends with warnings.
+TEST_F(EndToEndTest, ADittoMarkThatJoinsCellsIsNamedAndAnExportIsNot) {
+    ProductionFolder f;
+    QDir(f.folder).removeRecursively();
+    f.add(QStringLiteral("lijsten/Export 130x78.tsv"),
+          "\xEF\xBB\xBFNaam\tAdres\tOpmerking\tCampagne\tFolder\r\nJansen\t\"Kerkstraat 1\r\nUtrecht\"\t\"scherm "
+          "27\"\"\"\t10\t5\r\nBakker\tMarkt 2\t\"a\tb\"\t7\t2\r\n");
+    pickFolder(f.folder);
+    pressStart();
+    waitForEnd();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(f.logFile()); }, 60000));
+    const QStringList job{QStringLiteral("Worker started \u2014 TSV: 1, impo: 0, offset: 0"),
+                          QStringLiteral("  TSV Export 130x78.tsv  \u2192  size=130x78  type=Schapkaart  campagne=17  "
+                                         "folder=7"),
+                          QStringLiteral("Report written to ") + f.report(), ".", "Ready (\u2026)"};
+    EXPECT_EQ(log(), head() + job);
+
+    const QString ditto = f.path(QStringLiteral("lijsten/Ditto 130x78.tsv"));
+    f.add(QStringLiteral("lijsten/Ditto 130x78.tsv"), "Naam\tOpmerking\tScherm\tCampagne\tFolder\n"
+                                                      "Jansen\tx\t24\"\t10\t5\n"
+                                                      "Piet\t\"\t27\"\t20\t3\t\n");
+    pressStart();
+    waitForEnd();
+    const QStringList lines = log();
+    EXPECT_TRUE(lines.contains(QStringLiteral("  TSV Ditto 130x78.tsv  \u2192  size=130x78  type=Schapkaart  "
+                                              "campagne=13  folder=5")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("  TSV file '%1', line 3: a quoted cell begins with a tab or line break, "
+                                              "or holds nothing else: a lone quote (a ditto mark) may have joined "
+                                              "cells or rows")
+                                   .arg(ditto)));
+    EXPECT_EQ(lines.last(), QStringLiteral("Completed with warnings"));
+    EXPECT_TRUE(readAll(f.report()).contains("| Schapkaart | 130x78 | 30 | 12 |  42 |")) << readAll(f.report()).toStdString();
+}
+
 // Abort requests reach the job only where it waits: while a list is read,
 // while pdfinfo runs and while the report is written. Each case holds the job at the step it
 // names (a list that is a pipe, a pdfinfo that waits for a file) until

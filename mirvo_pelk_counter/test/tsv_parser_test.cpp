@@ -13,8 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <functional>
@@ -24,7 +28,9 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <thread>
 #include <utility>
+#include <vector>
 
 void PrintTo(const TsvTotals& t, std::ostream* os) { *os << "(" << t.campagne << ", " << t.folder << ")"; }
 
@@ -370,7 +376,10 @@ TEST_F(TsvTest, AnOpenQuoteAndRowsLongerThanTheHeaderAreNamed) {
          {"TSV file '%1', line 4: a quote opens a cell and is not closed, read as plain text",
           "TSV file '%1', line 4, column \"Campagne\": \"\"2\" is not a whole number, counted as 0",
           // "" followed by text closes nothing either.
-          "TSV file '%1', line 5: a quote opens a cell and is not closed, read as plain text"}},
+          "TSV file '%1', line 5: a quote opens a cell and is not closed, read as plain text",
+          // Stray quotes: the list is no export, its quoted line breaks are named.
+          "TSV file '%1', lines 2 to 3: a quoted cell holds a tab or line break in a list with rows of another length "
+          "or stray quotes: cells or rows may be joined"}},
         {"in the header", "Winkel\t\"Campagne\nW1\t5\n", {0, 0},
          {"TSV file '%1', line 1: a quote opens a cell and is not closed, read as plain text",
           "TSV file '%1': header cell \"\"Campagne\" is not read as the \"Campagne\" column, which the list lacks",
@@ -384,7 +393,9 @@ TEST_F(TsvTest, AnOpenQuoteAndRowsLongerThanTheHeaderAreNamed) {
          {"TSV file '%1', line 2 has more cells than the header",
           "TSV file '%1', lines 2 to 4: a row with a quoted tab or line break has 4 cells, the header 3: cells or rows "
           "may be joined",
-          "TSV file '%1', line 5 has more cells than the header"}},
+          "TSV file '%1', line 5 has more cells than the header",
+          "TSV file '%1', lines 2 to 4: a quoted cell holds a tab or line break in a list with rows of another length "
+          "or stray quotes: cells or rows may be joined"}},
     };
     for (const WarnedCase& c : cases) expectWarned(c);
     // The first few rows are named, then how many more.
@@ -487,16 +498,160 @@ TEST_F(TsvTest, AQuotedCellEndsAtItsFirstUndoubledQuote) {
         // land in columns that are not summed, with no filled cell too many.
         {"ditto marks that join two rows",
          "Winkel\tCampagne\tFolder\tOpmerking\tRegio\tNr\nA\t10\t1\t\"\n\"\t20\t2\t\t\t\nB\t5\t5\tok\tN\t1\n", {15, 6},
-         {"TSV file '%1', lines 2 to 3: a row with a quoted tab or line break has 9 cells, the header 6: cells or "
+         {"TSV file '%1', lines 2 to 3: a quoted cell begins with a tab or line break, or holds nothing else: a lone "
+          "quote (a ditto mark) may have joined cells or rows",
+          "TSV file '%1', lines 2 to 3: a row with a quoted tab or line break has 9 cells, the header 6: cells or "
           "rows may be joined"}},
         {"a quoted tab in a row a cell short", "Winkel\tNaam\tCampagne\tFolder\nW1\t\"Bakker\tzn\"\t100\nW2\tX\t10\t5\n",
          {110, 5},
          {"TSV file '%1', line 2: a row with a quoted tab or line break has 3 cells, the header 4: cells or rows may "
-          "be joined"}},
+          "be joined",
+          "TSV file '%1', line 2: a quoted cell holds a tab or line break in a list with rows of another length or "
+          "stray quotes: cells or rows may be joined"}},
         {"eight header cells name a column another way", eightNames + "\tFolder\n" + eightCells + "\t3\n", {0, 3},
          eightWarnings},
     };
     for (const WarnedCase& c : cases) expectWarned(c);
+}
+
+// A ditto or inch mark typed by hand can join cells or rows into one quoted
+// cell and still leave the row the header's number of cells. A quoted cell
+// whose text begins with a tab or a line break (past blanks) is never written
+// by a spreadsheet: it is named in every list. In a list that is no clean
+// export (a row of another length, a quote outside a quoted cell) every
+// quoted cell with a tab or a line break is named. Totals stay as read.
+TEST_F(TsvTest, AQuoteTypedByHandIsNamedWhereNoExportWritesIt) {
+    const auto lone = [](const char* lines) {
+        return QStringLiteral("TSV file '%1', %2: a quoted cell begins with a tab or line break, or holds nothing "
+                              "else: a lone quote (a ditto mark) may have joined cells or rows")
+            .arg(QStringLiteral("%1"), QLatin1String(lines));
+    };
+    const auto unclean = [](const char* lines) {
+        return QStringLiteral("TSV file '%1', %2: a quoted cell holds a tab or line break in a list with rows of "
+                              "another length or stray quotes: cells or rows may be joined")
+            .arg(QStringLiteral("%1"), QLatin1String(lines));
+    };
+    const WarnedCase cases[] = {
+        {"a ditto mark before an inch mark, a trailing tab",
+         "Naam\tOpmerking\tScherm\tCampagne\tFolder\nJansen\tx\t24\"\t10\t5\nPiet\t\"\t27\"\t20\t3\t\n", {13, 5},
+         {lone("line 3")}},
+        {"a ditto mark and blanks before a tab, CR LF",
+         "Naam\tOpmerking\tScherm\tCampagne\tFolder\r\nJansen\tx\t24\"\t10\t5\r\nPiet\t\" \t27\"\t20\t3\r\n", {13, 5},
+         {lone("line 3"), "TSV file '%1', line 3: a row with a quoted tab or line break has 4 cells, the header 5: "
+                          "cells or rows may be joined"}},
+        {"rows typed without their empty last cells",
+         "Naam\tCampagne\tFolder\tOpmerking\tExtra\nJansen\t10\t5\t\"spoed\nScherm 27\"\t20\nBakker\t7\t2\n", {17, 7},
+         {unclean("lines 2 to 3")}},
+        {"full rows, an inch mark in a plain cell",
+         "Naam\tCampagne\tFolder\tOpmerking\tExtra\nJansen\t10\t5\t\"spoed\nScherm 27\"\t20\nBakker\t7\t2\tscherm 24\"\t\n",
+         {17, 7},
+         {unclean("lines 2 to 3")}},
+        {"a row of only a ditto mark", "Naam\tCampagne\tFolder\nJansen\t10\t5\n\"\n\"\t30\t4\n", {10, 5},
+         {lone("lines 3 to 4")}},
+        {"a ditto mark and a blank, CR LF", "Naam\tCampagne\tFolder\r\nJansen\t10\t5\r\n\" \r\n\"\t30\t4\r\n", {10, 5},
+         {lone("lines 3 to 4")}},
+        {"a quoted tab in a list with a stray quote",
+         "Naam\tNaam 2\tCampagne\nW1\t\"Bakker\tzn\"\t3\nW2\t\"Spoed\" levering\t4\n", {7, 0},
+         {"TSV file '%1', line 3: a quote opens a cell and is not closed, read as plain text", unclean("line 2")}},
+        // As spreadsheet programs export: nothing named.
+        {"an export with a byte-order mark, CR LF, line breaks, tabs and doubled quotes",
+         "\xEF\xBB\xBFNaam\tAdres\tOpmerking\tCampagne\tFolder\r\nJansen\t\"Kerkstraat 1\r\nUtrecht\"\t\"scherm "
+         "27\"\"\"\t10\t5\r\nBakker\tMarkt 2\t\"a\tb\"\t7\t2\r\n",
+         {17, 7},
+         {}},
+        {"every cell quoted, empty ones too, rows padded",
+         "\"Naam\"\t\"Campagne\"\t\"Folder\"\t\"Opmerking\"\n\"Jansen\"\t\"10\"\t\"5\"\t\"spoed\nmorgen\"\n"
+         "\"Bakker\"\t\"7\"\t\"2\"\t\"\"\n\"\"\t\"\"\t\"\"\t\"\"\n",
+         {17, 7},
+         {}},
+        {"rows trimmed, no quoted tab or line break", "Naam\tCampagne\tFolder\tOpmerking\nJansen\t10\t5\t\"a \"\"b\"\"\"\nBakker\t7\n",
+         {17, 5},
+         {}},
+        {"blank lines between the rows of an export", "Naam\tCampagne\n\"a\nb\"\t1\n\n   \nC\t2\n", {3, 0}, {}},
+    };
+    for (const WarnedCase& c : cases) expectWarned(c);
+    // The first few, then how many more.
+    QByteArray text = "Naam\tCampagne\n";
+    for (int i = 0; i < 7; ++i) text += "\"\n\"\t1\n";
+    QStringList expected;
+    for (int line = 2; line <= 10; line += 2) expected << lone(QStringLiteral("lines %1 to %2").arg(line).arg(line + 1).toUtf8());
+    expected << QStringLiteral("TSV file '%1': 2 more quoted cells begin with a tab or line break, or hold nothing else");
+    QByteArray dirty = "Naam\tCampagne\tX\n";
+    for (int i = 0; i < 6; ++i) dirty += "A\t1\t\"a\nb\"\n";
+    dirty += "B\t1\n";
+    QStringList dirtyWarnings;
+    for (int line = 2; line <= 10; line += 2) dirtyWarnings << unclean(QStringLiteral("lines %1 to %2").arg(line).arg(line + 1).toUtf8());
+    dirtyWarnings << QStringLiteral("TSV file '%1': 1 more quoted cells hold a tab or line break in a list with rows of "
+                                    "another length or stray quotes");
+    expectWarned({"seven ditto marks", text, {0, 0}, expected});
+    expectWarned({"six quoted line breaks in a list with a short row", dirty, {7, 0}, dirtyWarnings});
+}
+
+// A header cell one typo away from a quantity column's name, or the name with
+// an invisible character inside, counts that column 0: it is named while the
+// list lacks the column.
+TEST_F(TsvTest, AHeaderCellOneTypoFromAColumnNameIsNamed) {
+    const struct {
+        const char* cell;
+        bool folder; // else Campagne
+        const char* shown; // nullptr: not named
+    } cases[] = {
+        {"Campange", false, "Campange"},   // two neighbours swapped
+        {"Campagn", false, "Campagn"},     // a letter dropped
+        {"Campagnes", false, "Campagnes"}, // a letter added
+        {"Kampagne", false, "Kampagne"},   // a letter changed
+        {" CAMPANGE ", false, "CAMPANGE"}, // case and blanks set aside
+        {"Cam\xC2\xAD" "pagne", false, "Cam\\u00ADpagne"}, // a soft hyphen, shown
+        {"\xE2\x80\x8B" "Campagne\xE2\x80\x8D", false, "\\u200BCampagne\\u200D"},
+        {"Campa\xE2\x81\xA0gn\xC3\xA9", false, "Campa\\u2060gn\xC3\xA9"},
+        {"Cmpgne", false, nullptr},
+        {"Campagna 2", false, nullptr},
+        {"Fodler", true, "Fodler"},
+        {"Flder", true, "Flder"},
+        {"Foldr\xE2\x80\x8C", true, "Foldr\\u200C"},
+        {"Order", true, nullptr}, // two edits from Folder
+        {"Fol", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const bool folder = c.folder;
+        // The other column is there, so only this one can be lacking.
+        const QByteArray header = QByteArray("Winkel\t") + c.cell + (folder ? "\tCampagne\n" : "\tFolder\n");
+        const QString file = write(QStringLiteral("90x90.tsv"), header + "A\t5\t3\n");
+        QStringList warnings;
+        EXPECT_EQ(parseTsv(file, &warnings), folder ? (TsvTotals{3, 0}) : (TsvTotals{0, 3}));
+        QStringList expected;
+        if (c.shown) {
+            expected << QStringLiteral("TSV file '%1': header cell \"%2\" is not read as the \"%3\" column, which the "
+                                       "list lacks")
+                            .arg(file, QString::fromUtf8(c.shown),
+                                 folder ? QStringLiteral("Folder") : QStringLiteral("Campagne"));
+        }
+        EXPECT_EQ(warnings, expected);
+    }
+    // Beside the column of that exact name, a typo is a column of its own.
+    QStringList warnings;
+    parseTsv(write(QStringLiteral("90x90.tsv"), "Winkel\tCampagne\tCampange\tFolder\nA\t5\t1\t3\n"), &warnings);
+    EXPECT_EQ(warnings, QStringList());
+}
+
+// Waits until a file made now gets a later change time than the file's: the
+// file system's clock moves in ticks of several milliseconds.
+void waitForTheClockToPass(const QString& file) {
+    struct stat then {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &then), 0);
+    const QByteArray probe = QFile::encodeName(file) + ".clock";
+    for (int i = 0; i < 5000; ++i) {
+        ::close(::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+        struct stat now {};
+        ASSERT_EQ(::stat(probe.constData(), &now), 0);
+        ::unlink(probe.constData());
+        if (std::pair(now.st_ctim.tv_sec, now.st_ctim.tv_nsec) > std::pair(then.st_ctim.tv_sec, then.st_ctim.tv_nsec)) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    FAIL() << "the file system's clock stands still";
 }
 
 // A list written to while it is read (saved again, copied over) would give a
@@ -510,6 +665,16 @@ TEST_F(TsvTest, AListThatChangesWhileItIsReadIsAnError) {
         {"overwritten in place, shorter", [](QFile& f) { f.resize(0); f.write("Winkel\tCampagne\nW\t5\n"); }},
         {"overwritten in place, same size", [&](QFile& f) { f.write(QByteArray(content).replace('1', '2')); }},
         {"appended to", [](QFile& f) { f.seek(f.size()); f.write("W\t7\n"); }},
+        // Its change time tells a removal from nothing else that sets it.
+        {"removed", [](QFile& f) { EXPECT_TRUE(f.remove()); }},
+        // Its date set back as touch -r and cp -p do: only the change time shows it.
+        {"overwritten in place, same size, date set back", [&](QFile& f) {
+             waitForTheClockToPass(f.fileName());
+             f.write(QByteArray(content).replace('1', '2'));
+             f.flush();
+             const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+             EXPECT_EQ(::futimens(f.handle(), old), 0);
+         }},
         // As most editors save: a new file renamed over the old name.
         {"replaced by a new file", [](QFile& f) {
              const QByteArray name = QFile::encodeName(f.fileName());
@@ -522,7 +687,7 @@ TEST_F(TsvTest, AListThatChangesWhileItIsReadIsAnError) {
     };
     // Opened by its name, and by the route of a folder scan.
     for (const auto& [c, byRoute] : {std::pair{&cases[0], false}, {&cases[1], false}, {&cases[2], false},
-                                     {&cases[3], false}, {&cases[3], true}}) {
+                                     {&cases[3], false}, {&cases[4], false}, {&cases[5], false}, {&cases[5], true}}) {
         SCOPED_TRACE(c->what);
         SCOPED_TRACE(byRoute);
         const QString file = write(QStringLiteral("90x90.tsv"), content);
@@ -548,11 +713,42 @@ TEST_F(TsvTest, AListThatChangesWhileItIsReadIsAnError) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("changed while it was read"))) << e.what();
         }
     }
-    // Left alone it reads; removed while it is read, the file read still counts whole.
+    // Left alone it reads.
     const QString file = write(QStringLiteral("90x90.tsv"), content);
     EXPECT_EQ(parseTsvAt(inputFiles({file}).constFirst(), nullptr, [] { return true; }), (TsvTotals{300000, 0}));
-    EXPECT_EQ(parseTsvAt(inputFiles({file}).constFirst(), nullptr, [&] { return QFile::remove(file) || true; }),
-              (TsvTotals{300000, 0}));
+}
+
+// Some file systems report a regular file's size as 0 until it is read (/proc,
+// network and user-space mounts): the list is read to its end all the same.
+TEST_F(TsvTest, AListThatReportsNoSizeIsReadToItsEnd) {
+    // A child whose environment is a list: /proc shows it as a file of size 0,
+    // its strings ended by NUL bytes. Larger than the read's first block.
+    std::vector<QByteArray> strings;
+    for (int i = 0; i < 12; ++i) strings.push_back((i ? "" : "Winkel\tCampagne\tFolder\n") + QByteArray("W\t1\t2\n").repeated(16000));
+    std::vector<char*> env;
+    for (QByteArray& text : strings) env.push_back(text.data());
+    env.push_back(nullptr);
+    char sleep[] = "sleep";
+    char seconds[] = "60";
+    char* argv[] = {sleep, seconds, nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, "/bin/sleep", nullptr, nullptr, argv, env.data()), 0);
+    const std::shared_ptr<void> stop(nullptr, [pid](void*) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    });
+    const QString file = QStringLiteral("/proc/%1/environ").arg(pid);
+    // The spawn returns once the child runs the new program, a moment before
+    // its environment shows.
+    for (int i = 0; i < 5000 && read(file).isEmpty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    ASSERT_TRUE(S_ISREG(st.st_mode));
+    ASSERT_EQ(st.st_size, 0);
+    for (qsizetype piece : {qsizetype(4096), qsizetype(1) << 20}) {
+        EXPECT_EQ(detail::parseTsvInPieces(file, piece), (TsvTotals{192000, 384000})) << piece;
+    }
+    EXPECT_EQ(parseTsv(file), (TsvTotals{192000, 384000}));
 }
 
 // A quote that would make a record longer than a line may be is taken as text:
@@ -729,11 +925,16 @@ TEST_F(TsvTest, AgreesWithALineByLineReading) {
 }
 
 // The README's reading of quotes and what it names, as plainly as it reads.
-enum class Named { strayQuote, tabsAndBreaks, joined, moreCells, notWhole, otherName, noColumn };
+enum class Named { strayQuote, tabsAndBreaks, loneQuote, unsure, joined, moreCells, notWhole, otherName, noColumn };
 
 struct ModelRow {
     QList<QByteArray> cells;
     bool quotedTabOrBreak = false;
+    // A quote in a cell that does not begin with one.
+    bool plainQuote = false;
+    // A quoted cell with a tab or a line break that is named only in a list
+    // that is no clean export.
+    bool unsureCell = false;
     std::set<Named> named;
 };
 
@@ -741,6 +942,26 @@ struct ModelResult {
     TsvTotals totals;
     std::set<Named> named;
 };
+
+// Edits (a character added, dropped or changed, two neighbours swapped) from
+// a header name, case, surrounding blanks and invisible characters aside.
+int editDistance(QString name, const QString& column) {
+    for (const char16_t invisible : {u'\u00AD', u'\u200B', u'\u200C', u'\u200D', u'\u2060', u'\uFEFF'}) name.remove(QChar(invisible));
+    const QString a = name.trimmed().toCaseFolded();
+    const QString b = column.toCaseFolded();
+    std::vector<std::vector<int>> d(size_t(a.size() + 1), std::vector<int>(size_t(b.size() + 1)));
+    for (qsizetype i = 0; i <= a.size(); ++i) d[size_t(i)][0] = int(i);
+    for (qsizetype j = 0; j <= b.size(); ++j) d[0][size_t(j)] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            int& e = d[size_t(i)][size_t(j)];
+            e = std::min({d[size_t(i - 1)][size_t(j)] + 1, d[size_t(i)][size_t(j - 1)] + 1,
+                          d[size_t(i - 1)][size_t(j - 1)] + (a[i - 1] != b[j - 1])});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) e = std::min(e, d[size_t(i - 2)][size_t(j - 2)] + 1);
+        }
+    }
+    return d[size_t(a.size())][size_t(b.size())];
+}
 
 QList<ModelRow> modelRows(const QByteArray& t) {
     QList<ModelRow> rows;
@@ -771,13 +992,22 @@ QList<ModelRow> modelRows(const QByteArray& t) {
             const bool tab = raw.contains('\t');
             const bool lineBreak = raw.contains('\n') || raw.contains('\r');
             row.quotedTabOrBreak |= tab || lineBreak;
-            if (tab && lineBreak) row.named.insert(Named::tabsAndBreaks);
+            const QByteArray pastBlanks = QByteArray(raw).replace(' ', "");
+            const bool lone = !pastBlanks.isEmpty() && (pastBlanks[0] == '\t' || pastBlanks[0] == '\n' || pastBlanks[0] == '\r');
+            if (tab && lineBreak) {
+                row.named.insert(Named::tabsAndBreaks);
+            } else if (lone) {
+                row.named.insert(Named::loneQuote);
+            } else if (tab || lineBreak) {
+                row.unsureCell = true;
+            }
             row.cells << QByteArray(raw).replace("\"\"", "\"");
             i = *close + 1;
         } else {
             qsizetype j = i;
             while (!isSeparator(j)) ++j;
             row.cells << t.mid(i, j - i);
+            row.plainQuote |= row.cells.last().contains('"');
             i = j;
         }
         if (i == t.size()) break;
@@ -805,9 +1035,11 @@ ModelResult modelParse(const QByteArray& t) {
     for (const QByteArray& cell : header.cells) names << QString::fromUtf8(cell).trimmed();
     const bool campagne = names.contains(QStringLiteral("Campagne"));
     const bool folder = names.contains(QStringLiteral("Folder"));
+    const auto another = [](const QString& name, QLatin1String column) {
+        return name != column && (name.contains(column, Qt::CaseInsensitive) || editDistance(name, column) <= 1);
+    };
     for (const QString& name : names) {
-        if ((!campagne && name != QLatin1String("Campagne") && name.contains(QLatin1String("campagne"), Qt::CaseInsensitive)) ||
-            (!folder && name != QLatin1String("Folder") && name.contains(QLatin1String("folder"), Qt::CaseInsensitive))) {
+        if ((!campagne && another(name, QLatin1String("Campagne"))) || (!folder && another(name, QLatin1String("Folder")))) {
             result.named.insert(Named::otherName);
         }
     }
@@ -815,6 +1047,18 @@ ModelResult modelParse(const QByteArray& t) {
         result.named.insert(Named::noColumn);
         return result;
     }
+    // A clean export: every quote opens or lies inside a quoted cell, every
+    // row but a blank one has the header's number of cells.
+    bool clean = true;
+    bool unsure = false;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const ModelRow& row = rows[r];
+        const bool blank = row.cells.size() == 1 && QString::fromUtf8(row.cells.first()).trimmed().isEmpty();
+        clean &= !row.plainQuote && !row.named.count(Named::strayQuote) &&
+                 (r == 0 || blank || row.cells.size() == header.cells.size());
+        unsure |= row.unsureCell;
+    }
+    if (!clean && unsure) result.named.insert(Named::unsure);
     for (qsizetype r = 1; r < rows.size(); ++r) {
         const ModelRow& row = rows[r];
         result.named.insert(row.named.begin(), row.named.end());
@@ -844,6 +1088,8 @@ std::set<Named> namedIn(const QStringList& warnings) {
     const std::pair<const char*, Named> kinds[] = {
         {"a quote opens a cell", Named::strayQuote}, {"quotes open a cell", Named::strayQuote},
         {"hold tabs and line breaks", Named::tabsAndBreaks}, {"holds tabs and line breaks", Named::tabsAndBreaks},
+        {"begin with a tab or line break", Named::loneQuote}, {"begins with a tab or line break", Named::loneQuote},
+        {"rows of another length or stray quotes", Named::unsure},
         {"quoted tab or line break", Named::joined}, {"more cells than the header", Named::moreCells},
         {"not whole numbers", Named::notWhole}, {"is not a whole number", Named::notWhole},
         {"header cell", Named::otherName}, {"has no \"Campagne\" or \"Folder\" column", Named::noColumn},
@@ -864,14 +1110,16 @@ std::set<Named> namedIn(const QStringList& warnings) {
 // Random lists of quotes in every place a hand or a script puts them.
 TEST_F(TsvTest, AgreesWithTheReadmesRulesForQuotes) {
     QRandomGenerator rng(20261215);
-    const char* tokens[] = {"\"", "\"\"", "\"x", "x\"", "\"a\tb\"", "\"a\nb\"", "7", "12", "\t", "\t", "\n", "\r\n", "@"};
-    const char* headers[] = {"Winkel", "Campagne", "Folder", "Opmerking", "\"Campagne\"", "\"x"};
+    // Lone quotes (ditto marks), trailing tabs and rows cut short among them.
+    const char* tokens[] = {"\"", "\"\"", "\"x", "x\"", "\"a\tb\"", "\"a\nb\"", "7", "12", "\t", "\t", "\n", "\r\n", "@",
+                            "\t\"\t", "\t\n", "\"\n", " \"", "\n\"\t"};
+    const char* headers[] = {"Winkel", "Campagne", "Folder", "Opmerking", "\"Campagne\"", "\"x", "Campange", "Fodler"};
     const QString file = path(QStringLiteral("random.tsv"));
     for (int round = 0; round < 3000; ++round) {
-        QByteArray text = rng.bounded(4) ? "Campagne" : headers[rng.bounded(6)];
-        for (int c = int(rng.bounded(5)); c > 0; --c) text += QByteArray("\t") + headers[rng.bounded(6)];
+        QByteArray text = rng.bounded(4) ? "Campagne" : headers[rng.bounded(8)];
+        for (int c = int(rng.bounded(5)); c > 0; --c) text += QByteArray("\t") + headers[rng.bounded(8)];
         text += rng.bounded(2) ? "\n" : "\r\n";
-        for (int n = int(rng.bounded(40)); n > 0; --n) text += tokens[rng.bounded(13)];
+        for (int n = int(rng.bounded(40)); n > 0; --n) text += tokens[rng.bounded(18)];
         SCOPED_TRACE(text.toStdString());
         const ModelResult expected = modelParse(text);
         QStringList warnings;

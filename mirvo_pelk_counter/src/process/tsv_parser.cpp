@@ -1,9 +1,10 @@
 #include "mirvo_pelk_counter/src/process/tsv_parser.h"
 
+#include "mirvo_pelk_counter/src/process/tsv_warnings.h"
+
 #include "pkg_core/src/exceptions/file_system_exception.h"
 #include "pkg_core/src/exceptions/overflow_exception.h"
 #include "pkg_core/src/exceptions/qv_exception.h"
-#include "pkg_core/src/extensions/string_extension.h"
 #include "pkg_core/src/utils/system_error.h"
 
 #include <QFile>
@@ -218,28 +219,6 @@ bool holdsDigit(const char* b, const char* e) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
-// The cell as a warning shows it: at most 40 characters, on one line (a
-// quoted cell may hold tabs and line breaks).
-QString shownCell(const char* b, const char* e) {
-    constexpr qsizetype shown = 40;
-    const QString text = QString::fromUtf8(b, std::min<qsizetype>(e - b, 4 * shown));
-    if (text.size() <= shown && e - b <= 4 * shown) return StringExtension::escapeControlCharacters(text);
-    return StringExtension::escapeControlCharacters(text.left(shown)) + QChar(0x2026);
-}
-
-enum class Role : unsigned char { none, campagne, folder };
-
-// Whether [b, e) holds word, a lower-case ASCII word, in any case. No other
-// letter folds to one of ASCII, so bytes are compared as they are.
-bool containsNoCase(const char* b, const char* e, std::string_view word) {
-    for (const char* p = b; e - p >= qsizetype(word.size()); ++p) {
-        size_t i = 0;
-        while (i < word.size() && (p[i] | 0x20) == word[i]) ++i;
-        if (i == word.size()) return true;
-    }
-    return false;
-}
-
 // Counts the line breaks in [b, e), a CR LF as one.
 qint64 lineBreaks(const char* b, const char* e) {
     qint64 n = 0;
@@ -247,8 +226,9 @@ qint64 lineBreaks(const char* b, const char* e) {
     return n;
 }
 
-// The text of the quoted cell from the quote at q to its closing quote:
-// doubled quotes stand for one, a lone quote inside is itself.
+// The text of the quoted cell from the quote at q to its closing quote. The
+// cell ends at its first undoubled quote, so every run of quotes inside is
+// doubled quotes, each pair standing for one.
 void quotedText(const char* q, const char* close, std::string& text) {
     text.clear();
     for (const char* p = q + 1; p < close;) {
@@ -260,18 +240,23 @@ void quotedText(const char* q, const char* close, std::string& text) {
         text.append(p, size_t(c - p));
         const char* r = c;
         while (r < close && *r == '"') ++r;
-        text.append(size_t((r - c + 1) / 2), '"');
+        text.append(size_t((r - c) / 2), '"');
         p = r;
     }
 }
 
+// A column's part in the sums.
+enum class Role : unsigned char { campagne, folder, none };
+static_assert(size_t(Role::campagne) == size_t(Quantity::campagne) && size_t(Role::folder) == size_t(Quantity::folder));
+
 // Sums a list handed in as pieces of whole lines (the last piece may end
 // without a line break). UTF-8 is checked on every piece; a sum that leaves the
 // 64-bit range is reported only once the whole file proved to be UTF-8, as a
-// decoding error comes before any number is read.
+// decoding error comes before any number is read. What it meets that may
+// count other than a person counts goes to TsvWarnings.
 class TsvSummer {
 public:
-    TsvSummer(const QString& file, QStringList* warnings) : m_file(file), m_warnings(warnings) {}
+    TsvSummer(const QString& file, QStringList* warnings) : m_file(file), m_warnings(file, warnings) {}
 
     // Sums [p, end) and returns where the bytes it keeps back begin: a quoted
     // cell still open at end, to be handed in again with the bytes after it.
@@ -295,57 +280,34 @@ public:
             const bool mark = end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0;
             const char* rows = readHeader(mark ? p + 3 : p, end, last);
             if (!rows) return p;
+            plainQuotesUpTo(rows);
             p = rows;
             m_haveHeader = true;
-            if (m_warnings) {
-                *m_warnings += m_headerWarnings;
-                nameHeaderCellsNotRead();
+            std::array<bool, 2> present{};
+            for (const Role role : m_roles) {
+                if (role != Role::none) present[size_t(role)] = true;
             }
+            m_warnings.headerEnds(present);
             m_line += m_breaksInRow;
             m_breaksInRow = 0;
             m_quotedTabOrBreak = false;
-            m_extraFrom = m_warnings ? qsizetype(m_roles.size()) : kNever;
-            m_row = Row{0, m_extraFrom, false};
+            m_extraFrom = m_warnings.wanted() ? qsizetype(m_roles.size()) : kNever;
+            m_row = Row{0, m_extraFrom};
         }
-        if (m_lastColumn >= 0 && !m_overflow) rest = sumRows(p, end, last);
+        if (m_lastColumn >= 0 && !m_overflow) {
+            rest = sumRows(p, end, last);
+            plainQuotesUpTo(rest);
+        }
         m_offset += rest - (end - n);
         return rest;
     }
 
     TsvTotals finish() {
         if (m_overflow) throw OverflowException(QString::fromStdString(*m_overflow));
+        if (std::exchange(m_finished, true)) return m_totals;
         // The last row, when no line break ends it.
-        if (m_haveHeader && m_lastColumn >= 0) rowEnds(m_row.column + 1);
-        if (m_warnings) {
-            if (m_joinedRows > kShown) {
-                m_warnings->append(QStringLiteral("TSV file '%1': %2 more rows with a quoted tab or line break have "
-                                                  "another number of cells than the header")
-                                       .arg(m_file, QString::number(m_joinedRows - kShown)));
-            }
-            if (m_openQuotes > kShown) {
-                m_warnings->append(QStringLiteral("TSV file '%1': %2 more quotes open a cell and are not closed, read as "
-                                                  "plain text")
-                                       .arg(m_file, QString::number(m_openQuotes - kShown)));
-            }
-            if (m_rowsInOneCell > kShown) {
-                m_warnings->append(QStringLiteral("TSV file '%1': %2 more quoted cells hold tabs and line breaks, read "
-                                                  "as one cell each")
-                                       .arg(m_file, QString::number(m_rowsInOneCell - kShown)));
-            }
-            // Lower-case names, a title row above the header, UTF-16: all of it counts 0.
-            if (m_lastColumn < 0) {
-                m_warnings->append(
-                    QStringLiteral("TSV file '%1' has no \"Campagne\" or \"Folder\" column, counted as 0").arg(m_file));
-            }
-            if (m_notWholeNumbers > kShown) {
-                m_warnings->append(QStringLiteral("TSV file '%1': %2 more cells are not whole numbers, counted as 0")
-                                       .arg(m_file, QString::number(m_notWholeNumbers - kShown)));
-            }
-            if (m_longRows > kShown) {
-                m_warnings->append(QStringLiteral("TSV file '%1': %2 more rows have more cells than the header")
-                                       .arg(m_file, QString::number(m_longRows - kShown)));
-            }
-        }
+        if (m_haveHeader && m_lastColumn >= 0) rowEnds(m_row);
+        m_warnings.finish(m_lastColumn >= 0);
         return m_totals;
     }
 
@@ -358,7 +320,9 @@ private:
         // Cells from this column on lie past the header.
         qsizetype extraFrom;
         // No cell of the rest of the row is summed.
-        bool skipping;
+        bool skipping = false;
+        // Nothing but blanks so far (a blank line).
+        bool blank = true;
     };
 
     // The column roles; returns the start of the second line, or nullptr
@@ -367,12 +331,9 @@ private:
         m_roles.clear();
         m_lastColumn = -1;
         m_breaksInRow = 0;
-        m_headerWarnings.clear();
-        m_otherNames.clear();
-        m_otherNameCount = {};
-        m_openQuotes = 0;
-        m_rowsInOneCell = 0;
         m_quotedTabOrBreak = false;
+        m_quoteScanFrom = offsetOf(p);
+        m_warnings.headerStarts();
         for (;;) {
             const char* b = p;
             const char* q = nullptr; // the separator after the cell
@@ -380,7 +341,7 @@ private:
                 bool undecided = false;
                 q = readQuotedCell(p, end, last, &m_cell, undecided);
                 if (undecided) return nullptr;
-                if (!q) openQuote(1 + m_breaksInRow);
+                if (!q) m_warnings.strayQuote(1 + m_breaksInRow);
             }
             const char* e;
             if (q) {
@@ -393,9 +354,12 @@ private:
             }
             trim(b, e);
             const std::string_view name(b, size_t(e - b));
-            const Role role = name == "Campagne" ? Role::campagne : name == "Folder" ? Role::folder : Role::none;
+            Role role = Role::none;
+            for (const QuantityColumn& column : kQuantityColumns) {
+                if (name == column.name) role = Role(column.quantity);
+            }
             if (role != Role::none) m_lastColumn = qsizetype(m_roles.size());
-            if (role == Role::none && m_warnings) noteOtherName(b, e);
+            if (role == Role::none) m_warnings.headerCell(b, e);
             m_roles.push_back(role);
             if (q == end) return end;
             if (*q == '\r' && q + 1 < end && q[1] == '\n') return q + 2;
@@ -495,7 +459,7 @@ private:
             const char* s = readQuotedCell(q, end, last, wanted ? &m_cell : nullptr, undecided);
             if (undecided) return {q, true, crEnd};
             if (!s) {
-                openQuote(m_line + m_breaksInRow);
+                m_warnings.strayQuote(m_line + m_breaksInRow);
                 return {q, false, crEnd};
             }
             if (wanted && !endCell(row, m_cell.data(), m_cell.data() + m_cell.size())) return {end, false, crEnd};
@@ -521,16 +485,31 @@ private:
     const char* readQuotedCell(const char* q, const char* end, bool last, std::string* text, bool& undecided) {
         const char* close = findClose(q, end, last, undecided);
         if (!close) return nullptr;
+        plainQuotesUpTo(q);
+        m_quoteScanFrom = offsetOf(close + 1);
         if (text) quotedText(q, close, *text);
         const qint64 breaks = lineBreaks(q + 1, close);
         const bool tab = std::memchr(q + 1, '\t', size_t(close - q - 1));
-        if (breaks > 0 && tab) {
+        if (breaks > 0 || tab) {
             const qint64 from = (m_haveHeader ? m_line : 1) + m_breaksInRow;
-            rowsInOneCell(from, from + breaks);
+            const char* t = q + 1;
+            while (t < close && *t == ' ') ++t;
+            m_warnings.quotedCell(from, from + breaks, tab, isTabOrBreak(*t));
+            m_quotedTabOrBreak = true;
+            m_breaksInRow += breaks;
         }
-        m_quotedTabOrBreak |= breaks > 0 || tab;
-        m_breaksInRow += breaks;
         return close + 1;
+    }
+
+    // Any quote in the plain cells from where the last look ended up to to:
+    // a quote outside a quoted cell, which no export writes.
+    void plainQuotesUpTo(const char* to) {
+        if (!m_warnings.mayBeClean()) return;
+        const qint64 at = offsetOf(to);
+        if (at <= m_quoteScanFrom) return;
+        const char* from = pointerTo(m_quoteScanFrom);
+        if (std::memchr(from, '"', size_t(to - from))) m_warnings.plainQuote();
+        m_quoteScanFrom = at;
     }
 
     // The quote that closes the cell opened at q. A spreadsheet program
@@ -577,68 +556,6 @@ private:
         }
     }
 
-    // Header warnings wait until the header is read to its end: a header
-    // kept back is read again from its start.
-    void warn(const QString& text) {
-        if (!m_warnings) return;
-        if (m_haveHeader) {
-            m_warnings->append(text);
-        } else {
-            m_headerWarnings.append(text);
-        }
-    }
-
-    // A quote that opens a cell and is not closed: the cell and the rows after
-    // it are read as plain text, so they still count.
-    void openQuote(qint64 line) {
-        if (++m_openQuotes > kShown) return;
-        warn(QStringLiteral("TSV file '%1', line %2: a quote opens a cell and is not closed, read as plain text")
-                 .arg(m_file, QString::number(line)));
-    }
-
-    // A spreadsheet program writes tabs and line breaks in one cell hardly
-    // ever; a stray quote that met a close (ditto marks) joins rows like that.
-    void rowsInOneCell(qint64 from, qint64 to) {
-        if (++m_rowsInOneCell > kShown) return;
-        warn(QStringLiteral("TSV file '%1', lines %2 to %3: a quoted cell holds tabs and line breaks, read as one "
-                            "cell")
-                 .arg(m_file, QString::number(from), QString::number(to)));
-    }
-
-    // A header cell that names a quantity column some other way
-    // ("campagne", "Campagne\n(stuks)"): named when no column is read under
-    // that name, as the column then counts 0.
-    // Only the first few of each name are kept: a header may have millions of cells.
-    void noteOtherName(const char* b, const char* e) {
-        for (const Role role : {Role::campagne, Role::folder}) {
-            if (!containsNoCase(b, e, role == Role::campagne ? "campagne" : "folder")) continue;
-            if (++m_otherNameCount[size_t(role)] <= kShown) m_otherNames.push_back({role, shownCell(b, e)});
-        }
-    }
-
-    void nameHeaderCellsNotRead() {
-        bool lacks[3] = {false, true, true};
-        for (const Role role : m_roles) lacks[size_t(role)] = false;
-        qint64 named = 0;
-        for (const auto& [role, shown] : m_otherNames) {
-            if (!lacks[size_t(role)] || ++named > kShown) continue;
-            m_warnings->append(QStringLiteral("TSV file '%1': header cell \"%2\" is not read as the \"%3\" column, "
-                                              "which the list lacks")
-                                   .arg(m_file, shown, roleName(role)));
-        }
-        qint64 all = 0;
-        for (const Role role : {Role::campagne, Role::folder}) all += lacks[size_t(role)] ? m_otherNameCount[size_t(role)] : 0;
-        if (all > kShown) {
-            m_warnings->append(QStringLiteral("TSV file '%1': %2 more header cells are not read as a column the list "
-                                              "lacks")
-                                   .arg(m_file, QString::number(all - kShown)));
-        }
-    }
-
-    static QString roleName(Role role) {
-        return role == Role::campagne ? QStringLiteral("Campagne") : QStringLiteral("Folder");
-    }
-
     // The cell [b, e) of the row; false once a sum left the range.
     bool endCell(Row& row, const char* b, const char* e) {
         if (!row.skipping && !sumCell(b, e, row)) return false;
@@ -652,19 +569,20 @@ private:
             ++row.column;
             return;
         }
-        rowEnds(row.column + 1);
+        rowEnds(row);
         ++m_line;
         if (m_breaksInRow) {
             m_line += m_breaksInRow;
             m_breaksInRow = 0;
         }
-        row = Row{0, m_extraFrom, false};
+        row = Row{0, m_extraFrom};
     }
 
     bool sumCell(const char* b, const char* e, Row& row) {
         const qsizetype column = row.column;
         if (column == 0) {
             trim(b, e);
+            row.blank = b == e;
             if (b == e || *b == '@') {
                 row.skipping = true;
                 row.extraFrom = kNever;
@@ -675,7 +593,9 @@ private:
             if (column != 0) trim(b, e);
             std::int64_t& sum = role == Role::campagne ? m_totals.campagne : m_totals.folder;
             std::int64_t value;
-            if (!readWholeNumber(b, e, value) && m_warnings && holdsDigit(b, e)) notAWholeNumber(role, b, e);
+            if (!readWholeNumber(b, e, value) && m_warnings.wanted() && holdsDigit(b, e)) {
+                m_warnings.notWholeNumber(m_line, Quantity(role), b, e);
+            }
             if (__builtin_add_overflow(sum, value, &sum)) {
                 m_overflow = outOfRange(role);
                 return false;
@@ -690,49 +610,32 @@ private:
     [[gnu::noinline]] bool pastTheHeader(const char* b, const char* e) {
         trim(b, e);
         if (b == e) return false;
-        if (++m_longRows <= kShown) {
-            m_warnings->append(QStringLiteral("TSV file '%1', line %2 has more cells than the header")
-                                   .arg(m_file, QString::number(m_line)));
-        }
+        m_warnings.longRow(m_line);
         return true;
     }
 
-    // A spreadsheet program writes every row with as many cells as its header.
-    // A row of another length around a quoted tab or line break may be cells
-    // or rows joined by a stray quote (ditto marks) that met a close.
-    void rowEnds(qsizetype cells) {
-        if (!std::exchange(m_quotedTabOrBreak, false) || cells == qsizetype(m_roles.size())) return;
-        if (++m_joinedRows > kShown) return;
-        const QString lines = m_breaksInRow ? QStringLiteral("lines %1 to %2").arg(m_line).arg(m_line + m_breaksInRow)
-                                            : QStringLiteral("line %1").arg(m_line);
-        warn(QStringLiteral("TSV file '%1', %2: a row with a quoted tab or line break has %3 cells, the header %4: "
-                            "cells or rows may be joined")
-                 .arg(m_file, lines, QString::number(cells), QString::number(m_roles.size())));
-    }
-
-    // "1.250", "1 250", "1250.0", a number past 64 bits: a person reads a
-    // quantity the sum counts as 0, so it is named.
-    void notAWholeNumber(Role role, const char* b, const char* e) {
-        if (++m_notWholeNumbers > kShown) return;
-        // One arg() call: a "%1" in the file name or the cell stays as it is.
-        m_warnings->append(
-            QStringLiteral("TSV file '%1', line %2, column \"%3\": \"%4\" is not a whole number, counted as 0")
-                .arg(m_file, QString::number(m_line), roleName(role), shownCell(b, e)));
+    // A row of another length than the header, blank lines aside, is no
+    // export's; around a quoted tab or line break its cells or rows may be
+    // joined.
+    void rowEnds(const Row& row) {
+        const qsizetype cells = row.column + 1;
+        const qsizetype header = qsizetype(m_roles.size());
+        if (cells == header) {
+            m_quotedTabOrBreak = false;
+            return;
+        }
+        if (cells > 1 || !row.blank) m_warnings.rowOfAnotherLength();
+        if (std::exchange(m_quotedTabOrBreak, false)) m_warnings.joinedRow(m_line, m_line + m_breaksInRow, cells, header);
     }
 
     std::string outOfRange(Role role) const {
-        const char* column = role == Role::campagne ? "Campagne" : "Folder";
-        return "TSV file '" + m_file.toStdString() + "': the \"" + column + "\" total is out of range at line " +
+        return "TSV file '" + m_file.toStdString() + "': the \"" +
+               std::string(kQuantityColumns[size_t(role)].name) + "\" total is out of range at line " +
                std::to_string(m_line);
     }
 
-    // Warnings of one kind named one by one; then how many more.
-    static constexpr qint64 kShown = 5;
-
     const QString& m_file;
-    QStringList* m_warnings;
-    qint64 m_notWholeNumbers = 0;
-    qint64 m_longRows = 0;
+    TsvWarnings m_warnings;
     qint64 m_offset = 0; // of the next piece in the file
     // The bytes handed in now, and the file offset of their start.
     const char* m_base = nullptr;
@@ -742,21 +645,17 @@ private:
     // No quote in [from, to).
     qint64 m_noQuoteFrom = -1;
     qint64 m_noQuoteTo = -1;
-    qint64 m_openQuotes = 0;
-    qint64 m_rowsInOneCell = 0;
-    qint64 m_joinedRows = 0;
+    // Plain cells are looked at for quotes up to here.
+    qint64 m_quoteScanFrom = 0;
     // The row being read holds a quoted cell with a tab or a line break.
     bool m_quotedTabOrBreak = false;
-    // Found while the header is read, reported once it is read to its end.
-    QStringList m_headerWarnings;
-    std::vector<std::pair<Role, QString>> m_otherNames;
-    std::array<qint64, 3> m_otherNameCount{}; // by role
     bool m_haveHeader = false;
+    bool m_finished = false;
     std::vector<Role> m_roles;
     qsizetype m_lastColumn = -1;
     // Cells from this column on lie past the header (never when not warning).
     qsizetype m_extraFrom = kNever;
-    Row m_row{0, kNever, false};
+    Row m_row{0, kNever};
     qint64 m_line = 2; // where the row being read begins
     // Line breaks inside the quoted cells of that row.
     qint64 m_breaksInRow = 0;
@@ -808,36 +707,70 @@ namespace {
 
 // The read buffer. A small list is read into one block kept by the thread
 // for all the lists it reads: a job of thousands of small lists maps and
-// unmaps nothing. A large one is reserved at its largest at once: its pages
-// are taken only as bytes land in them, so a list read piece by piece uses a
-// piece of it, and a record held back across pieces is never copied to a
+// unmaps nothing. A large one is reserved at its size at once: its pages are
+// taken only as bytes land in them, so a list read piece by piece uses a
+// piece of it, and a record held back across pieces is seldom copied to a
 // larger buffer. Large pages where the system gives them: a long record costs
 // few page faults.
 class ReadBuffer {
 public:
-    explicit ReadBuffer(qsizetype size) : m_size(size_t(size)) {
-        if (m_size <= kSmall) {
+    // Room for size bytes, at most most.
+    ReadBuffer(qsizetype size, qsizetype most) : m_most(size_t(most)) {
+        if (size_t(size) <= kSmall) {
             thread_local const std::unique_ptr<char[]> small(new char[kSmall]);
             m_data = small.get();
+            m_size = std::min(kSmall, m_most);
             return;
         }
-        void* at = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (at == MAP_FAILED) throw std::bad_alloc();
-        ::madvise(at, m_size, MADV_HUGEPAGE);
-        m_data = static_cast<char*>(at);
+        m_size = std::min(size_t(size), m_most);
+        m_data = map(m_size);
+        m_mapped = true;
     }
     ReadBuffer(const ReadBuffer&) = delete;
     ReadBuffer& operator=(const ReadBuffer&) = delete;
-    ~ReadBuffer() {
-        if (m_size > kSmall) ::munmap(m_data, m_size);
-    }
+    ~ReadBuffer() { unmap(); }
+
     char* data() const { return m_data; }
+    qsizetype room() const { return qsizetype(m_size); }
+    // False when it is at its largest already.
+    bool grow(qsizetype keep) {
+        if (m_size >= m_most) return false;
+        const size_t size = std::min(m_size * 2, m_most);
+        char* at = map(size);
+        std::memcpy(at, m_data, size_t(keep));
+        unmap();
+        m_data = at;
+        m_size = size;
+        m_mapped = true;
+        return true;
+    }
 
 private:
+    char* map(size_t size) {
+        void* at = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (at == MAP_FAILED) throw std::bad_alloc();
+        ::madvise(at, size, MADV_HUGEPAGE);
+        return static_cast<char*>(at);
+    }
+    void unmap() {
+        if (m_mapped) ::munmap(m_data, m_size);
+    }
+
     static constexpr size_t kSmall = size_t(1) << 20;
-    size_t m_size;
+    size_t m_most;
+    size_t m_size = 0;
     char* m_data = nullptr;
+    bool m_mapped = false;
 };
+
+// Whether the file is another, or was written to, between the two looks. The
+// change time is set by every write and by every setting of the dates, and no
+// program can set it back.
+bool differ(const struct stat& a, const struct stat& b) {
+    const auto same = [](const timespec& x, const timespec& y) { return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec; };
+    return a.st_dev != b.st_dev || a.st_ino != b.st_ino || a.st_size != b.st_size || !same(a.st_mtim, b.st_mtim) ||
+           !same(a.st_ctim, b.st_ctim);
+}
 
 TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warnings, qsizetype maxLine,
                   const std::function<bool()>& keepGoing = {}) {
@@ -854,20 +787,21 @@ TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warn
     };
     const auto changed = [&] { return FileSystemException(QStringLiteral("changed while it was read"), file); };
     TsvSummer summer(file, warnings);
-    // Room for the longest line allowed, its line break and one byte more;
-    // or for the whole list and one byte more, to see it grow.
+    // Room for the whole list as its size says, at most for the longest line
+    // allowed, its line break and one byte more. Some file systems say less
+    // than a file holds (0 until it is read): the list is read to its end,
+    // and the room grows when a record fills it.
     const qsizetype most = maxLine + 2;
-    const qsizetype room = std::min<qsizetype>(most, qsizetype(before.st_size) + 1);
-    const ReadBuffer buffer(room);
-    char* const data = buffer.data();
+    ReadBuffer buffer(qsizetype(before.st_size) + 1, most);
     const qsizetype piece = std::clamp<qsizetype>(pieceSize, 1, most);
     qsizetype have = 0;
     qint64 lineStart = 0; // offset in the file of the line at the buffer's start
     for (;;) {
+        if (have == buffer.room() && !buffer.grow(have)) throw lineTooLong(file, maxLine, lineStart);
+        char* const data = buffer.data();
         // A piece, or as much again as is held back (a long line or quoted
         // cell): such a record is handed in a few times, not once a piece.
-        if (have == room && room < most) throw changed();
-        const qsizetype n = read(data + have, std::min(std::max(piece, have), room - have));
+        const qsizetype n = read(data + have, std::min(std::max(piece, have), buffer.room() - have));
         if (n == 0) break;
         // Asked once a piece: a long list stops soon after an abort.
         if (keepGoing && !keepGoing()) return {};
@@ -888,14 +822,12 @@ TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warn
         // What is left is a quoted cell still open, or one unfinished line (and perhaps the CR that ends it).
         if (have - (have > 0 && data[have - 1] == '\r') > maxLine) throw lineTooLong(file, maxLine, lineStart);
     }
-    summer.feed(data, data + have, true);
-    // Written to while it was read (copied over): part old, part new.
+    summer.feed(buffer.data(), buffer.data() + have, true);
+    // Written to while it was read (copied over, appended to, its date set
+    // back after): part old, part new.
     struct stat after {};
     if (::fstat(f.fd, &after) != 0) throw FileSystemException(systemErrorText(errno), file);
-    if (after.st_dev != before.st_dev || after.st_ino != before.st_ino || after.st_size != before.st_size ||
-        after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec) {
-        throw changed();
-    }
+    if (differ(before, after)) throw changed();
     // Saved again as most editors save, a new file renamed over its name: the
     // file read is no longer the list. A name that leads nowhere now (removed,
     // or moved aside for a save) leaves the count of the whole file read.

@@ -36,17 +36,18 @@ inline constexpr qsizetype kMaxTsvLine = qsizetype(64) << 20;
 // after it are read as plain text. A byte-order mark is no part of the first
 // cell.
 // Throws FileSystemException when it cannot be read or changed while it was
-// read (also when its name leads to another file after the read), QVException when it is not UTF-8 or has a line longer than
-// kMaxTsvLine, OverflowException (a QVException naming the column and line)
-// when a sum leaves the 64-bit range.
+// read (its status before and after the read differ, or its name leads to
+// another file after it), QVException when it is not UTF-8 or has a line
+// longer than kMaxTsvLine, OverflowException (a QVException naming the column
+// and line) when a sum leaves the 64-bit range. It is read to its end, whatever
+// size the file system reports.
 // What counts 0 or may count wrong although a person would count it is
-// appended to warnings (when given): a list without "Campagne" and "Folder"
-// columns, a header cell that names one of them some other way while the list
-// has no such column, the first few quantity cells that hold a digit but are
-// no whole number ("1.250"), a stray quote, a quoted cell that holds tabs and
-// line breaks (rows joined), a row around a quoted tab or line break with
-// another number of cells than the header, a row with more filled cells than
-// the header; each kind named a few times, then how many more.
+// appended to warnings (when given), as TsvWarnings names it: a list without
+// "Campagne" and "Folder" columns, a header cell that names one of them some
+// other way (a typo too) while the list has no such column, quantity cells
+// that hold a digit but are no whole number ("1.250"), a stray quote, quoted
+// cells that may join cells or rows, rows of another length around them, a
+// row with more filled cells than the header.
 TsvTotals parseTsv(const QString& file, QStringList* warnings = nullptr);
 
 // The same for a file reached by its route (openInputFile), named in messages
