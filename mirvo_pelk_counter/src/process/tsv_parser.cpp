@@ -844,10 +844,10 @@ TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warn
     const QString& file = input.shown;
     // What the list is before its read, to see whether it changed during it.
     struct stat before {};
-    const Descriptor f(openInputFile(input, &before));
+    const FileDescriptor::Descriptor f = openInputFile(input, &before);
     const auto read = [&](char* into, qsizetype size) {
         for (;;) {
-            const ssize_t n = ::read(f.fd, into, size_t(size));
+            const ssize_t n = ::read(f.get(), into, size_t(size));
             if (n >= 0) return qsizetype(n);
             if (errno != EINTR) throw FileSystemException(systemErrorText(errno), file);
         }
@@ -891,7 +891,7 @@ TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warn
     summer.feed(data, data + have, true);
     // Written to while it was read (copied over): part old, part new.
     struct stat after {};
-    if (::fstat(f.fd, &after) != 0) throw FileSystemException(systemErrorText(errno), file);
+    if (::fstat(f.get(), &after) != 0) throw FileSystemException(systemErrorText(errno), file);
     if (after.st_dev != before.st_dev || after.st_ino != before.st_ino || after.st_size != before.st_size ||
         after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec) {
         throw changed();
