@@ -11,6 +11,7 @@
 #include "pkg_widgets/src/common/qv_text.h"
 #include "pkg_widgets/src/third_party/blinking_text/blink_text.h"
 #include "pkg_widgets/src/common/qv_url_launcher.h"
+#include "testing/own_process.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,10 +134,10 @@ TEST_F(KravixVersionTest, RemovedDuringTheCheckDropsIt) {
 
 // The settings file went bad before the registry's address was first read:
 // the release check, and the registry icon's hint and click, fail quietly as
-// when the registry does not answer. Nothing reaches the error hook. (The
-// address is kept once read on a thread: the test shows the fault when it
-// runs first in its process, as CTest runs it.)
+// when the registry does not answer. Nothing reaches the error hook.
 TEST(RegistryWithABadSettingsFile, CheckAndIconFailQuietly) {
+    // The address is kept once read on a thread.
+    if (!inProcessOfItsOwn()) return;
     QTemporaryDir folder;
     QFile file(folder.filePath(QStringLiteral("torvak_qv.env")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
