@@ -1,6 +1,7 @@
 #include "pkg_core/src/exceptions/settings_file_exception.h"
 #include "pkg_core/src/utils/env_file.h"
 #include "pkg_core/src/utils/environment.h"
+#include "testing/broken_links.h"
 
 #include <QDir>
 #include <QFile>
@@ -449,9 +450,11 @@ private:
 
 // Whatever stands by the file's name and is no regular file is refused
 // without being opened (a named pipe would hold the read up, a device would
-// be read as settings); a file higher up does not stand in for it.
+// be read as settings); nor is a link that leads nowhere passed over: a file
+// higher up does not stand in for either.
 TEST_F(EnvironmentTest, SomethingByTheNameThatIsNoRegularFileIsRefused) {
-    write(root.filePath(QStringLiteral("a")), "PUBLISH_TO=https://file.example\n");
+    const QString above = root.filePath(QStringLiteral("a"));
+    write(above, "PUBLISH_TO=https://file.example\n");
     const QByteArray path = QFile::encodeName(file());
     const Terminal terminal;
     ASSERT_FALSE(terminal.path().isEmpty()) << "no terminal to link to";
@@ -466,18 +469,25 @@ TEST_F(EnvironmentTest, SomethingByTheNameThatIsNoRegularFileIsRefused) {
         {"link to a device", [&] { return ::symlink(terminal.path().constData(), path.constData()) == 0; },
          "It is a link to a device, not a regular file", QFile::decodeName(terminal.path())},
         {"folder", [&] { return QDir().mkdir(file()); }, "It is a folder, not a regular file"},
+        {"link to a share that is not mounted", [&] { return BrokenLinks::toUnmountedShare(path); },
+         "It is a broken link (No such file or directory)"},
+        {"loop of links", [&] { return BrokenLinks::loop(path); },
+         "It is a broken link (Too many levels of symbolic links)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.make());
         Openings openings(work());
+        Openings higherUp(above);
         std::optional<Openings> target;
         if (!c.watched.isEmpty()) target.emplace(c.watched, QString());
         expectRefused(QString::fromLatin1(c.complaint));
         EXPECT_EQ(openings.count(), 0);
+        EXPECT_EQ(higherUp.count(), 0) << "the file higher up was read";
         if (target) {
             EXPECT_EQ(target->count(), 0) << "the device was opened";
         }
         ASSERT_EQ(::remove(path.constData()), 0);
+        BrokenLinks::remove(path);
     }
 }

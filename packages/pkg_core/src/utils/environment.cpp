@@ -34,10 +34,17 @@ namespace {
 
 const QString kKey = QStringLiteral("PUBLISH_TO");
 
+// Whatever stands by the name counts, a link that leads nowhere too: it is
+// refused when read, never passed over for a file further up.
+bool standsThere(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
 std::optional<QString> findUpward(const QString& fileName, const QString& workingFolder) {
     QString candidate = FileExtension::withParent(fileName, workingFolder);
     for (;;) {
-        if (QFileInfo::exists(candidate)) return candidate;
+        if (standsThere(candidate)) return candidate;
         const QString next = FileExtension::withParent(
             fileName, FileExtension::parentPath(FileExtension::parentPath(candidate)));
         if (next == candidate) return std::nullopt;

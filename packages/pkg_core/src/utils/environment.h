@@ -13,12 +13,13 @@ QString defaultRegistryAddress();
 // no absolute http(s) address with a host (an empty text in JSON too) gives
 // an empty text, which means no registry at all: callers make no request
 // (the usage record names the user and host, so it must never go to a
-// registry nobody chose). Throws SettingsFileException when what stands by
-// that name is no regular file (it is not opened), cannot be opened or read,
-// is larger than 1 MiB, or in JSON form (its first character past blanks and
-// a byte-order mark is "{") is no whole JSON object or nests more than 64
-// levels; the message names the file, never its content. A file is read once
-// and read again only when it has changed.
+// registry nobody chose). Whatever stands by that name is the file found, a
+// link that leads nowhere too. Throws SettingsFileException when it is no
+// regular file (it is not opened) or a link that leads nowhere, cannot be
+// opened or read, is larger than 1 MiB, or in JSON form (its first character
+// past blanks and a byte-order mark is "{") is no whole JSON object or nests
+// more than 64 levels; the message names the file, never its content. A file
+// is read once and read again only when it has changed.
 QString stringFromEnvironment(const QString& fileName, const QString& workingFolder);
 QString stringFromEnvironment(const QString& fileName);
 
