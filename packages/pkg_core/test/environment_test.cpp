@@ -198,6 +198,28 @@ TEST(EnvFile, ParsesCommentsQuotesAndExport) {
     EXPECT_EQ(env.entries().size(), 4u);
 }
 
+// A lone CR (as old editors end lines) ends a line as LF and CR LF do: the
+// setting after it is read, not taken into the value before it.
+TEST_F(EnvironmentTest, EveryLineEndEndsALine) {
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"LF", "# deployment\n\nMAIL_HOST=127.0.0.1\nPUBLISH_TO=off\n"},
+        {"CR LF", "# deployment\r\n\r\nMAIL_HOST=127.0.0.1\r\nPUBLISH_TO=off\r\n"},
+        {"lone CR", "# deployment\r\rMAIL_HOST=127.0.0.1\rPUBLISH_TO=off\r"},
+        {"lone CR, no end", "MAIL_HOST=127.0.0.1\rPUBLISH_TO=off"},
+        {"mixed", "MAIL_HOST=127.0.0.1\r\n\rPUBLISH_TO=off\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(work(), c.content);
+        // "off" is no address: no registry is asked.
+        EXPECT_EQ(stringFromEnvironment(kName, work()), QString());
+        EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("MAIL_HOST"), work()), QStringLiteral("127.0.0.1"));
+    }
+}
+
 TEST_F(EnvironmentTest, OtherKeysFromTheSameFile) {
     write(root.filePath(QStringLiteral("a")), "PUBLISH_TO=https://far.example\nMAIL_HOST=smtp.far.example\n");
     write(work(), "PUBLISH_TO=https://near.example\nMAIL_PORT=2525\nMAIL_HOST=\n");
@@ -385,7 +407,7 @@ TEST_F(EnvironmentTest, BytesThatAreNoTextAreRefused) {
     }
 }
 
-// In JSON a value is the text as written, empty too: an empty registry is
+// In JSON a value is the text as it stands, empty too: an empty registry is
 // no registry and empty copies are none, never the built-in ones. In
 // key=value lines an empty value counts as missing.
 TEST_F(EnvironmentTest, AnEmptyJsonTextIsEmptyAnEmptyLineValueIsMissing) {
