@@ -407,7 +407,7 @@ TEST_F(EnvironmentTest, BytesThatAreNoTextAreRefused) {
     }
 }
 
-// In JSON a value is the text as it stands, empty too: an empty registry is
+// In JSON a value is the text as written, empty too: an empty registry is
 // no registry and empty copies are none, never the built-in ones. In
 // key=value lines an empty value counts as missing.
 TEST_F(EnvironmentTest, AnEmptyJsonTextIsEmptyAnEmptyLineValueIsMissing) {

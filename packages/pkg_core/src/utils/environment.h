@@ -28,8 +28,9 @@ QString stringFromEnvironment(const QString& fileName);
 const QString& kKravixHostedUrl();
 
 // `key` from the nearest `fileName` at or above workingFolder: in JSON form the
-// text as it stands, empty too; nothing when there is no such file or key, or
-// when a key=value line leaves it empty.
+// text as written, empty too, save that each run of two or more white-space
+// characters in the file reads as one blank; nothing when there is no such
+// file or key, or when a key=value line leaves it empty.
 // Throws SettingsFileException as stringFromEnvironment does.
 std::optional<QString> valueFromEnvironment(const QString& fileName, const QString& key, const QString& workingFolder);
 
