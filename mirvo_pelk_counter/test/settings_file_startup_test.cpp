@@ -4,6 +4,7 @@
 
 #include "pkg_widgets/src/application/qv_failed_application.h"
 #include "program_fixture.h"
+#include "testing/broken_links.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -71,14 +72,18 @@ void expectNoContentShown(const QVFailedApplication& failed) {
     }
 }
 
-// The working folder holds the settings file while the test runs.
+// The working folder holds the settings file while the test runs; the
+// folder above it, a good one.
 struct WorkingFolder {
-    WorkingFolder() { QDir::setCurrent(dir.path()); }
-    explicit WorkingFolder(const BadSettings& settings) : WorkingFolder() {
-        writeSettings(dir.filePath(QStringLiteral("torvak_qv.env")), settings);
+    WorkingFolder() {
+        writeSettings(dir.filePath(QStringLiteral("torvak_qv.env")),
+                      {"good", "PUBLISH_TO=https://above.example\n", ""});
+        QDir(dir.path()).mkdir(QStringLiteral("work"));
+        QDir::setCurrent(dir.filePath(QStringLiteral("work")));
     }
+    explicit WorkingFolder(const BadSettings& settings) : WorkingFolder() { writeSettings(file(), settings); }
     ~WorkingFolder() { QDir::setCurrent(previous); }
-    QString file() const { return QDir(dir.path()).canonicalPath() + QStringLiteral("/torvak_qv.env"); }
+    QString file() const { return QDir::currentPath() + QStringLiteral("/torvak_qv.env"); }
 
     QString previous = QDir::currentPath();
     QTemporaryDir dir;
@@ -130,9 +135,10 @@ TEST(SettingsFileAtStartUp, AFileThatMayNotBeReadIsRefused) {
     EXPECT_TRUE(failed->message().contains(QStringLiteral("Permission denied"))) << failed->message().toStdString();
 }
 
-// Whatever stands by the file's name and is no regular file stops start-up
-// without being opened: the program neither waits on a named pipe nor starts
-// with the built-in settings in place of the deployment's.
+// Whatever stands by the file's name and is no regular file, or a link that
+// leads nowhere, stops start-up without being opened: the program neither
+// waits on a named pipe nor starts with the file above, or the built-in
+// settings, in place of the deployment's.
 TEST(SettingsFileAtStartUp, SomethingThatIsNoRegularFileIsRefused) {
     ToolFolder tools({QStringLiteral("pdfinfo"), QStringLiteral("soffice")});
     const struct {
@@ -140,10 +146,14 @@ TEST(SettingsFileAtStartUp, SomethingThatIsNoRegularFileIsRefused) {
         std::function<bool(const QByteArray& path)> make;
         const char* kind;
     } cases[] = {
-        {"named pipe", [](const QByteArray& path) { return ::mkfifo(path.constData(), 0600) == 0; }, "a named pipe"},
+        {"named pipe", [](const QByteArray& path) { return ::mkfifo(path.constData(), 0600) == 0; },
+         "a named pipe, not a regular file"},
         {"link to a device", [](const QByteArray& path) { return ::symlink("/dev/zero", path.constData()) == 0; },
-         "a device"},
-        {"folder", [](const QByteArray& path) { return ::mkdir(path.constData(), 0700) == 0; }, "a folder"},
+         "a link to a device, not a regular file"},
+        {"folder", [](const QByteArray& path) { return ::mkdir(path.constData(), 0700) == 0; },
+         "a folder, not a regular file"},
+        {"link to a share that is not mounted", BrokenLinks::toUnmountedShare, "a broken link (No such file or directory)"},
+        {"loop of links", BrokenLinks::loop, "a broken link (Too many levels of symbolic links)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +164,7 @@ TEST(SettingsFileAtStartUp, SomethingThatIsNoRegularFileIsRefused) {
         auto* failed = qobject_cast<QVFailedApplication*>(program.window.centralWidget());
         ASSERT_NE(failed, nullptr);
         EXPECT_TRUE(failed->message().contains(folder.file())) << failed->message().toStdString();
-        EXPECT_TRUE(failed->message().contains(QLatin1String(c.kind) + QStringLiteral(", not a regular file")))
+        EXPECT_TRUE(failed->message().contains(QStringLiteral("It is ") + QLatin1String(c.kind)))
             << failed->message().toStdString();
     }
 }

@@ -55,18 +55,12 @@ public:
 // The warning for a file left out: "  Not counted, <reason>: <path as shown>".
 QString notCountedNote(const QString& reason, const QString& shownPath);
 
-// Opens below the folder descriptor `at` (AT_FDCWD: the working folder) each
-// folder of `below` in turn without following a link, then its last name with
-// flags. The descriptor, or -1 with errno set.
-int openBelow(int at, const QByteArray& below, int flags);
-
-// Opens a regular file for reading, by its route, without waiting: a pipe or
-// device put in its place is refused, not read, and the name is looked at only
-// through the descriptor it gave. Throws FileGoneException (or
-// NotARegularFileException) when it is gone or is no longer a regular file,
-// FileSystemException for every other failure (not allowed, input/output
-// error). The descriptor is closed on exec; st, when given, gets its status.
-int openInputFile(const InputFile& file, struct stat* st = nullptr);
+// Opens a regular file for reading, by its route, as FileDescriptor::openRegular
+// does: a pipe or device by its name is refused, not read. Throws
+// FileGoneException (or NotARegularFileException) when it is gone or is no
+// longer a regular file, FileSystemException for every other failure (not
+// allowed, input/output error). st, when given, gets its status.
+FileDescriptor::Descriptor openInputFile(const InputFile& file, struct stat* st = nullptr);
 
 // What the file's name leads to now (links followed), reached by its route as
 // openInputFile reaches it. False when it leads nowhere.

@@ -167,12 +167,12 @@ SheetCounts MirvoPelkCounterWorker::countSheets(const QList<InputFile>& files, c
     QHash<QString, QString> shownOf;
     qsizetype next = 0;
     do {
-        std::vector<std::unique_ptr<Descriptor>> opened;
+        std::vector<FileDescriptor::Descriptor> opened;
         QStringList openable;
         for (; next < files.size() && openable.size() < kOpenPdfs; ++next) {
             const InputFile& input = files[next];
             try {
-                opened.push_back(std::make_unique<Descriptor>(openInputFile(input)));
+                opened.push_back(openInputFile(input));
             } catch (const FileGoneException& e) {
                 notCounted(e);
                 continue;
@@ -184,7 +184,7 @@ SheetCounts MirvoPelkCounterWorker::countSheets(const QList<InputFile>& files, c
             if (!links) links.emplace(QDir::tempPath() + QStringLiteral("/mirvo-pdf-XXXXXX"));
             const QString link =
                 links->filePath(QString::number(next) + QLatin1Char('/') + linkName(input.path));
-            const QByteArray target = descriptors + QByteArray::number(opened.back()->fd);
+            const QByteArray target = descriptors + QByteArray::number(opened.back().get());
             const bool made = links->isValid() && QDir().mkpath(QFileInfo(link).absolutePath()) &&
                               ::symlink(target.constData(), QFile::encodeName(link).constData()) == 0;
             // Without a link the tool is handed the shown name and says it cannot open it.

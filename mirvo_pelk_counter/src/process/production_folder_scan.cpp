@@ -106,8 +106,8 @@ public:
 
     ProductionFolderInputs run() {
         // The folder picked is followed when it is a link; links inside it are not.
-        m_rootFd.fd = ::open(m_rootBytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_rootFd.fd < 0) {
+        m_rootFd = FileDescriptor::Descriptor(::open(m_rootBytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (m_rootFd.get() < 0) {
             throw FileSystemException(QStringLiteral("Cannot read the production folder: ") + systemErrorText(errno), m_root);
         }
         std::vector<QByteArray> folders{QByteArray()};
@@ -137,8 +137,9 @@ private:
         // Opened folder by folder without following a link: a folder swapped
         // for a link is not entered, and depth is no limit.
         const int fd = relative.isEmpty()
-                           ? ::dup(m_rootFd.fd)
-                           : openBelow(m_rootFd.fd, relative, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                           ? ::dup(m_rootFd.get())
+                           : FileDescriptor::openBelow(m_rootFd.get(), relative,
+                                                       O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
         if (!dir) {
             const int error = errno;
@@ -211,7 +212,7 @@ private:
         }
         if (kind == Kind::none) return;
         if (!S_ISREG(target.st_mode)) {
-            warn(path, notARegularFile(target.st_mode, link));
+            warn(path, FileDescriptor::notARegularFile(target.st_mode, link));
             return;
         }
         m_found.push_back({relative, path, kind, link, target.st_dev, target.st_ino, printOrderOf(kind, relative)});
@@ -273,7 +274,7 @@ private:
     QString m_root;
     QByteArray m_rootBytes;
     std::function<bool()> m_keepGoing;
-    Descriptor m_rootFd;
+    FileDescriptor::Descriptor m_rootFd;
     std::vector<Found> m_found;
     std::vector<PendingNote> m_notes;
 };

@@ -777,10 +777,10 @@ TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warn
     const QString& file = input.shown;
     // What the list is before its read, to see whether it changed during it.
     struct stat before {};
-    const Descriptor f(openInputFile(input, &before));
+    const FileDescriptor::Descriptor f = openInputFile(input, &before);
     const auto read = [&](char* into, qsizetype size) {
         for (;;) {
-            const ssize_t n = ::read(f.fd, into, size_t(size));
+            const ssize_t n = ::read(f.get(), into, size_t(size));
             if (n >= 0) return qsizetype(n);
             if (errno != EINTR) throw FileSystemException(systemErrorText(errno), file);
         }
@@ -826,7 +826,7 @@ TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warn
     // Written to while it was read (copied over, appended to, its date set
     // back after): part old, part new.
     struct stat after {};
-    if (::fstat(f.fd, &after) != 0) throw FileSystemException(systemErrorText(errno), file);
+    if (::fstat(f.get(), &after) != 0) throw FileSystemException(systemErrorText(errno), file);
     if (differ(before, after)) throw changed();
     // Saved again as most editors save, a new file renamed over its name: the
     // file read is no longer the list. A name that leads nowhere now (removed,

@@ -1,6 +1,7 @@
 #include "pkg_core/src/exceptions/settings_file_exception.h"
 #include "pkg_core/src/utils/env_file.h"
 #include "pkg_core/src/utils/environment.h"
+#include "testing/broken_links.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,12 +13,14 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -67,12 +70,14 @@ struct BadFile {
     const char* complaint;
 };
 
-// How often the settings file in the working folder was opened, as the kernel
-// reports it (closes are watched too: the kernel merges repeated events).
+// How often the settings file in a folder was opened, as the kernel reports
+// it (closes are watched too: the kernel merges repeated events). With an
+// empty name: how often the watched file itself was.
 class Openings {
 public:
-    explicit Openings(const QString& folder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        EXPECT_GE(::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_CLOSE), 0);
+    explicit Openings(const QString& watched, QString name = kName)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_name(std::move(name)) {
+        EXPECT_GE(::inotify_add_watch(m_fd, QFile::encodeName(watched).constData(), IN_OPEN | IN_CLOSE), 0);
     }
     ~Openings() { ::close(m_fd); }
     int count() {
@@ -80,7 +85,8 @@ public:
         for (ssize_t got; (got = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
             for (ssize_t at = 0; at < got;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if ((event->mask & IN_OPEN) && event->len && kName == QFile::decodeName(event->name)) ++m_count;
+                const QString name = event->len ? QFile::decodeName(event->name) : QString();
+                if ((event->mask & IN_OPEN) && name == m_name) ++m_count;
                 at += ssize_t(sizeof(inotify_event) + event->len);
             }
         }
@@ -89,6 +95,7 @@ public:
 
 private:
     int m_fd;
+    QString m_name;
     int m_count = 0;
 };
 
@@ -189,6 +196,28 @@ TEST(EnvFile, ParsesCommentsQuotesAndExport) {
     EXPECT_EQ(env.value(QStringLiteral("D")), QStringLiteral("plain"));
     EXPECT_FALSE(env.isDefined(QStringLiteral("E")));
     EXPECT_EQ(env.entries().size(), 4u);
+}
+
+// A lone CR (as old editors end lines) ends a line as LF and CR LF do: the
+// setting after it is read, not taken into the value before it.
+TEST_F(EnvironmentTest, EveryLineEndEndsALine) {
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"LF", "# deployment\n\nMAIL_HOST=127.0.0.1\nPUBLISH_TO=off\n"},
+        {"CR LF", "# deployment\r\n\r\nMAIL_HOST=127.0.0.1\r\nPUBLISH_TO=off\r\n"},
+        {"lone CR", "# deployment\r\rMAIL_HOST=127.0.0.1\rPUBLISH_TO=off\r"},
+        {"lone CR, no end", "MAIL_HOST=127.0.0.1\rPUBLISH_TO=off"},
+        {"mixed", "MAIL_HOST=127.0.0.1\r\n\rPUBLISH_TO=off\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(work(), c.content);
+        // "off" is no address: no registry is asked.
+        EXPECT_EQ(stringFromEnvironment(kName, work()), QString());
+        EXPECT_EQ(valueFromEnvironment(kName, QStringLiteral("MAIL_HOST"), work()), QStringLiteral("127.0.0.1"));
+    }
 }
 
 TEST_F(EnvironmentTest, OtherKeysFromTheSameFile) {
@@ -378,7 +407,7 @@ TEST_F(EnvironmentTest, BytesThatAreNoTextAreRefused) {
     }
 }
 
-// In JSON a value is the text as it stands, empty too: an empty registry is
+// In JSON a value is the text as written, empty too: an empty registry is
 // no registry and empty copies are none, never the built-in ones. In
 // key=value lines an empty value counts as missing.
 TEST_F(EnvironmentTest, AnEmptyJsonTextIsEmptyAnEmptyLineValueIsMissing) {
@@ -416,28 +445,71 @@ TEST_F(EnvironmentTest, AJsonFileThatIsNoWholeObjectIsRefused) {
     }
 }
 
+namespace {
+
+// A terminal of the test's own: no other process opens it, so a watch on it
+// sees every opening, which a watch on the folder of a link to it cannot.
+class Terminal {
+public:
+    Terminal() : m_master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+        const char* name = m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0
+                               ? ::ptsname(m_master)
+                               : nullptr;
+        if (name) m_path = name;
+    }
+    ~Terminal() {
+        if (m_master >= 0) ::close(m_master);
+    }
+    // Empty when the system gave none.
+    const QByteArray& path() const { return m_path; }
+
+private:
+    int m_master;
+    QByteArray m_path;
+};
+
+} // namespace
+
 // Whatever stands by the file's name and is no regular file is refused
 // without being opened (a named pipe would hold the read up, a device would
-// be read as settings); a file higher up does not stand in for it.
+// be read as settings); nor is a link that leads nowhere passed over: a file
+// higher up does not stand in for either.
 TEST_F(EnvironmentTest, SomethingByTheNameThatIsNoRegularFileIsRefused) {
-    write(root.filePath(QStringLiteral("a")), "PUBLISH_TO=https://file.example\n");
+    const QString above = root.filePath(QStringLiteral("a"));
+    write(above, "PUBLISH_TO=https://file.example\n");
     const QByteArray path = QFile::encodeName(file());
+    const Terminal terminal;
+    ASSERT_FALSE(terminal.path().isEmpty()) << "no terminal to link to";
     const struct {
         const char* name;
         std::function<bool()> make;
         const char* complaint;
+        // What must not be opened, besides the file by its name.
+        QString watched = {};
     } cases[] = {
-        {"named pipe", [&] { return ::mkfifo(path.constData(), 0600) == 0; }, "a named pipe, not a regular file"},
-        {"link to a device", [&] { return ::symlink("/dev/null", path.constData()) == 0; },
-         "a device, not a regular file"},
-        {"folder", [&] { return QDir().mkdir(file()); }, "a folder, not a regular file"},
+        {"named pipe", [&] { return ::mkfifo(path.constData(), 0600) == 0; }, "It is a named pipe, not a regular file"},
+        {"link to a device", [&] { return ::symlink(terminal.path().constData(), path.constData()) == 0; },
+         "It is a link to a device, not a regular file", QFile::decodeName(terminal.path())},
+        {"folder", [&] { return QDir().mkdir(file()); }, "It is a folder, not a regular file"},
+        {"link to a share that is not mounted", [&] { return BrokenLinks::toUnmountedShare(path); },
+         "It is a broken link (No such file or directory)"},
+        {"loop of links", [&] { return BrokenLinks::loop(path); },
+         "It is a broken link (Too many levels of symbolic links)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.make());
         Openings openings(work());
+        Openings higherUp(above);
+        std::optional<Openings> target;
+        if (!c.watched.isEmpty()) target.emplace(c.watched, QString());
         expectRefused(QString::fromLatin1(c.complaint));
         EXPECT_EQ(openings.count(), 0);
+        EXPECT_EQ(higherUp.count(), 0) << "the file higher up was read";
+        if (target) {
+            EXPECT_EQ(target->count(), 0) << "the device was opened";
+        }
         ASSERT_EQ(::remove(path.constData()), 0);
+        BrokenLinks::remove(path);
     }
 }

@@ -27,6 +27,9 @@
 #include "pkg_widgets/src/common/qv_tap_area.h"
 #include "pkg_widgets/src/common/qv_tooltip.h"
 #include "pkg_widgets/src/common/qv_url_launcher.h"
+#include "pkg_widgets/test/fake_registry.h"
+#include "testing/broken_links.h"
+#include "testing/own_process.h"
 #include "deployment_folder.h"
 #include "mail_test_values.h"
 #include "scribble.h"
@@ -48,6 +51,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace ShellFixture;
@@ -371,79 +375,109 @@ TEST(ShellApplication, FeedbackFromTheRunnerPageReachesTheMailServer) {
     EXPECT_EQ(capture.size(), QSize(1280 * 3, 720 * 3));
 }
 
-// The settings file went bad after start-up: a feedback ends in the failure
-// snack bar naming the file and the fault, as a refused mail does; the
-// footer's release check and registry icon, which read the file too, fail
-// quietly. Nothing reaches the mail server or the error hook.
+// The settings file went bad after start-up, or became a link that leads
+// nowhere: a feedback ends in the failure snack bar naming the file and the
+// fault, as a refused mail does; the footer's release check and registry
+// icon, which read the file too, fail quietly. A good file one folder up
+// does not stand in for it: nothing reaches the mail server, the registry it
+// names or the error hook.
 TEST(ShellApplication, FeedbackAfterTheSettingsFileWentBadFailsInTheSnackBar) {
+    // The registry's address is kept once read on a thread.
+    if (!inProcessOfItsOwn()) return;
     // The release check's 5 s and the icon's hover wait pass when the test
-    // says; a click opens no browser. (The registry's address is kept once
-    // read on a thread: the check and the icon meet the bad file when the test
-    // runs first in its process, as CTest runs it.)
+    // says; a click opens no browser, but is seen.
     struct Footer {
         Footer() {
             QVKravixVersion::setEnvironment({timers.factory(), {}});
-            QVUrlLauncher::setOpener([](const QUrl&) { return true; });
+            QVUrlLauncher::setOpener([this](const QUrl& url) {
+                opened << url.toString();
+                return true;
+            });
         }
         ~Footer() {
             QVKravixVersion::setEnvironment({});
             QVUrlLauncher::setOpener({});
         }
         ManualTimers timers;
+        QStringList opened;
     } footer;
+    FakeRegistry registry;
     MailingShell mailing;
     ASSERT_TRUE(mailing.server.ok());
     auto& [server, deployment, shell] = mailing;
     ASSERT_NE(shell.view, nullptr);
     auto* registryIcon = shell.view->findChild<QVKravixPage*>();
     ASSERT_NE(registryIcon, nullptr);
+    auto* releaseCheck = shell.view->findChild<QVKravixVersion*>();
+    ASSERT_NE(releaseCheck, nullptr);
     registryIcon->tooltip()->setTimerFactory(footer.timers.factory());
+    {
+        QFile above(deployment.file());
+        ASSERT_TRUE(above.open(QIODevice::Append));
+        above.write("PUBLISH_TO=" + registry.base().toUtf8() + "\n");
+    }
+    // The deployment's file is one folder up from the working folder.
+    const QDir work(deployment.dir.filePath(QStringLiteral("work")));
+    ASSERT_TRUE(work.mkpath(QStringLiteral(".")));
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    const QString file = QDir::currentPath() + QStringLiteral("/torvak_qv.env");
+    const QByteArray name = QFile::encodeName(file);
+
     const QByteArray good = "MAIL_HOST=127.0.0.1\nMAIL_PORT=" + QByteArray::number(server.peer.port()) +
                             "\nMAIL_CA_BUNDLE=" + server.cert->cert.toUtf8() + "\n";
+    const auto written = [&](const QByteArray& content, qint64 size = 0) {
+        return std::function<bool()>([&file, content, size] {
+            QFile f(file);
+            return f.open(QIODevice::WriteOnly) && f.write(content) == content.size() && (!size || f.resize(size));
+        });
+    };
     const struct {
         const char* name;
-        QByteArray content;
+        std::function<bool()> make;
         const char* complaint;
-        qint64 size = 0; // when set, the file grows to it (sparse)
     } cases[] = {
-        {"over 1 MiB", good, "larger than the limit of 1 MiB", 1024 * 1024 + 1},
-        {"Latin-1 byte", good + "FEEDBACK_RECIPIENT=d\xE9v@example.test\n", "not UTF-8 text at line 4, column 21"},
-        {"NUL byte", QByteArrayLiteral("MAIL_HOST=127.0.0.1\0S3cret\n") + good.mid(20),
+        // First: the release check runs once, with the first bad file.
+        {"link to a share that is not mounted", [&] { return BrokenLinks::toUnmountedShare(name); },
+         "It is a broken link (No such file or directory)"},
+        {"loop of links", [&] { return BrokenLinks::loop(name); },
+         "It is a broken link (Too many levels of symbolic links)"},
+        {"over 1 MiB", written(good, 1024 * 1024 + 1), "larger than the limit of 1 MiB"},
+        {"Latin-1 byte", written(good + "FEEDBACK_RECIPIENT=d\xE9v@example.test\n"),
+         "not UTF-8 text at line 4, column 21"},
+        {"NUL byte", written(QByteArrayLiteral("MAIL_HOST=127.0.0.1\0S3cret\n") + good.mid(20)),
          "control character U+0000 at line 1, column 20"},
-        {"escaped NUL", "{\"MAIL_HOST\": \"127.0.0.1\\u0000S3cret\", \"MAIL_PORT\": " +
-                            QByteArray::number(server.peer.port()) + "}",
+        {"escaped NUL",
+         written("{\"MAIL_HOST\": \"127.0.0.1\\u0000S3cret\", \"MAIL_PORT\": " +
+                 QByteArray::number(server.peer.port()) + "}"),
          "escaped control character U+0000 at line 1, column 25"},
-        {"UTF-16", utf16(QString::fromUtf8(good)), "not UTF-8 text at line 1, column 1"},
+        {"UTF-16", written(utf16(QString::fromUtf8(good))), "not UTF-8 text at line 1, column 1"},
     };
     CapturedErrors errors;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile f(deployment.file());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.content);
-        if (c.size) {
-            ASSERT_TRUE(f.resize(c.size));
-        }
-        f.close();
-        // The check runs once, with the first bad file; the icon is hovered and clicked with each.
+        BrokenLinks::remove(name);
+        ASSERT_TRUE(c.make());
         footer.timers.advance(QVKravixVersion::kDelay);
+        // The check is gone once it has ended, with or without asking.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !releaseCheck->findChild<QVReleaseCheck*>(); }, 10000));
+        // The icon is hovered and clicked with each.
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(registryIcon->tooltip(), &enter);
         footer.timers.advance(QVTooltip::waitDuration);
+        EXPECT_EQ(registryIcon->tooltip()->hintText(), QString());
         QTest::mouseClick(registryIcon->findChild<QVTapArea*>(), Qt::LeftButton);
         const QString shown = submitFeedback(shell, QStringLiteral("Folder 3"));
-        EXPECT_TRUE(shown.startsWith(QStringLiteral("The settings file ")) && shown.contains(QStringLiteral("/torvak_qv.env")) &&
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("The settings file ") + file) &&
                     shown.contains(QLatin1String(c.complaint)))
             << shown.toStdString();
         EXPECT_FALSE(shown.contains(QStringLiteral("S3cret"))) << shown.toStdString();
     }
     EXPECT_EQ(errors.texts, QStringList());
     EXPECT_EQ(server.peer.messageCount(), 0);
+    EXPECT_EQ(registry.received, QStringList());
+    EXPECT_EQ(footer.opened, QStringList());
 
-    QFile f(deployment.file());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(good);
-    f.close();
+    ASSERT_TRUE(written(good)());
     EXPECT_EQ(submitFeedback(shell, QStringLiteral("Folder 3")), QStringLiteral("Thank you for your feedback!"));
     EXPECT_EQ(server.peer.messageCount(), 1);
 }

@@ -11,6 +11,8 @@
 #include "pkg_widgets/src/common/qv_text.h"
 #include "pkg_widgets/src/third_party/blinking_text/blink_text.h"
 #include "pkg_widgets/src/common/qv_url_launcher.h"
+#include "testing/broken_links.h"
+#include "testing/own_process.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,22 +133,33 @@ TEST_F(KravixVersionTest, RemovedDuringTheCheckDropsIt) {
     EXPECT_EQ(registry.received, QStringList({QStringLiteral("GET /api/packages/p")}));
 }
 
-// The settings file went bad before the registry's address was first read:
-// the release check, and the registry icon's hint and click, fail quietly as
-// when the registry does not answer. Nothing reaches the error hook. (The
-// address is kept once read on a thread: the test shows the fault when it
-// runs first in its process, as CTest runs it.)
+// The settings file went bad, or became a link that leads nowhere, before
+// the registry's address was first read: the release check, and the registry
+// icon's hint and click, fail quietly as when the registry does not answer.
+// No registry is asked, not the one a file further up names; no page opens;
+// nothing reaches the error hook.
 TEST(RegistryWithABadSettingsFile, CheckAndIconFailQuietly) {
-    QTemporaryDir folder;
-    QFile file(folder.filePath(QStringLiteral("torvak_qv.env")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArrayLiteral("PUBLISH_TO=https://registry.example\0S3cret\n"));
-    file.close();
+    // The address is kept once read on a thread.
+    if (!inProcessOfItsOwn()) return;
+    FakeRegistry registry;
+    QTemporaryDir top;
+    {
+        QFile above(top.filePath(QStringLiteral("torvak_qv.env")));
+        ASSERT_TRUE(above.open(QIODevice::WriteOnly));
+        above.write("PUBLISH_TO=" + registry.base().toUtf8() + "\n");
+    }
+    ASSERT_TRUE(QDir(top.path()).mkdir(QStringLiteral("work")));
+    const QString work = top.filePath(QStringLiteral("work"));
+    const QByteArray file = QFile::encodeName(work + QStringLiteral("/torvak_qv.env"));
     const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    ASSERT_TRUE(QDir::setCurrent(work));
     ManualTimers timers;
     QVKravixVersion::setEnvironment({timers.factory(), {}}); // the program's own settings
-    QVUrlLauncher::setOpener([](const QUrl&) { return true; });
+    QStringList opened;
+    QVUrlLauncher::setOpener([&](const QUrl& url) {
+        opened << url.toString();
+        return true;
+    });
     const std::shared_ptr<void> back(nullptr, [&](void*) {
         QVKravixVersion::setEnvironment({});
         QVUrlLauncher::setOpener({});
@@ -154,24 +167,49 @@ TEST(RegistryWithABadSettingsFile, CheckAndIconFailQuietly) {
     });
     CapturedErrors errors;
 
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    auto* icon = new QVKravixPage;
-    auto* version = new QVKravixVersion;
-    layout->addWidget(icon);
-    layout->addWidget(version);
-    icon->tooltip()->setTimerFactory(timers.factory());
-    auto provider = std::make_unique<QVProvider<QVBuildVersion>>(
-        [](QWidget*) { return std::make_shared<QVBuildVersion>(); }, false, row);
-    provider->show();
-    QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(icon->tooltip(), &enter);
-    timers.advance(QVKravixVersion::kDelay);
-    QTest::mouseClick(icon->findChild<QVTapArea*>(), Qt::LeftButton);
-    QTest::qWait(50);
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+    } cases[] = {
+        {"NUL byte",
+         [&] {
+             QFile f(QFile::decodeName(file));
+             return f.open(QIODevice::WriteOnly) &&
+                    f.write(QByteArrayLiteral("PUBLISH_TO=https://registry.example\0S3cret\n")) > 0;
+         }},
+        {"link to a share that is not mounted", [&] { return BrokenLinks::toUnmountedShare(file); }},
+        {"loop of links", [&] { return BrokenLinks::loop(file); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make());
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        auto* icon = new QVKravixPage;
+        auto* version = new QVKravixVersion;
+        layout->addWidget(icon);
+        layout->addWidget(version);
+        icon->tooltip()->setTimerFactory(timers.factory());
+        auto provider = std::make_unique<QVProvider<QVBuildVersion>>(
+            [](QWidget*) { return std::make_shared<QVBuildVersion>(); }, false, row);
+        provider->show();
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(icon->tooltip(), &enter);
+        timers.advance(QVKravixVersion::kDelay);
+        ASSERT_NE(version->findChild<QVReleaseCheck*>(), nullptr) << "no check ran";
+        QTest::mouseClick(icon->findChild<QVTapArea*>(), Qt::LeftButton);
+        // The check is gone once it has ended, with or without asking.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !version->findChild<QVReleaseCheck*>(); }, 10000));
 
+        EXPECT_EQ(registry.received, QStringList());
+        EXPECT_EQ(icon->tooltip()->hintText(), QString());
+        EXPECT_EQ(opened, QStringList());
+        EXPECT_EQ(version->downloadUrl(), std::nullopt);
+        BrokenLinks::remove(file);
+        registry.received.clear();
+        opened.clear();
+    }
     EXPECT_EQ(errors.texts, QStringList());
-    EXPECT_EQ(version->downloadUrl(), std::nullopt);
 }
 
 } // namespace

@@ -15,6 +15,8 @@ qsizetype indexOf(QStringView text, char16_t c, qsizetype from = 0) {
     return at == end ? -1 : at - begin;
 }
 
+bool isLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
+
 // Where text holds " #" (a comment after a value), or -1.
 qsizetype commentAt(QStringView text) {
     for (qsizetype from = 1;;) {
@@ -35,10 +37,10 @@ EnvFile EnvFile::parse(const QString& content) {
     const QStringView all(env.m_content);
     // Growing the list line by line costs more than the lines themselves:
     // every step copies it all into fresh memory.
-    env.m_definitions.reserve(std::size_t(std::count(all.begin(), all.end(), u'\n')) + 1);
+    env.m_definitions.reserve(std::size_t(std::count_if(all.begin(), all.end(), isLineEnd)) + 1);
     for (qsizetype start = 0; start <= all.size();) {
-        qsizetype end = indexOf(all, u'\n', start);
-        if (end < 0) end = all.size();
+        // LF, CR LF and a lone CR each end a line (the LF of a CR LF ends an empty one).
+        const qsizetype end = std::find_if(all.begin() + start, all.end(), isLineEnd) - all.begin();
         QStringView line = all.mid(start, end - start).trimmed();
         start = end + 1;
         if (line.isEmpty() || line.front() == QLatin1Char('#')) continue;

@@ -14,7 +14,6 @@
 #include <QHash>
 #include <QUrl>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -35,10 +34,17 @@ namespace {
 
 const QString kKey = QStringLiteral("PUBLISH_TO");
 
+// Whatever stands by the name counts, a link that leads nowhere too: it is
+// refused when read, never passed over for a file further up.
+bool standsThere(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
 std::optional<QString> findUpward(const QString& fileName, const QString& workingFolder) {
     QString candidate = FileExtension::withParent(fileName, workingFolder);
     for (;;) {
-        if (QFileInfo::exists(candidate)) return candidate;
+        if (standsThere(candidate)) return candidate;
         const QString next = FileExtension::withParent(
             fileName, FileExtension::parentPath(FileExtension::parentPath(candidate)));
         if (next == candidate) return std::nullopt;
@@ -235,15 +241,19 @@ Values jsonValues(const QString& path, const QString& text, const QString& colla
     return values;
 }
 
-// Refuses whatever stands by the name and is no regular file.
-void requireRegular(const QString& path, mode_t mode) {
-    if (!S_ISREG(mode))
-        throw SettingsFileException(
-            path, QStringLiteral("It is %1, not a regular file").arg(notARegularFile(mode, false)));
-}
-
 SettingsFileException cannotOpen(const QString& path, int error) {
     return SettingsFileException(path, QStringLiteral("Cannot open file: ") + systemErrorText(error));
+}
+
+// What stands by the name and is no regular file, or a link that leads nowhere.
+SettingsFileException refused(const QString& path, const FileDescriptor::Refusal& refusal) {
+    using Kind = FileDescriptor::Refusal::Kind;
+    // "a named pipe", "link to a device", "broken link (...)"
+    const QString what = refusal.link ? QStringLiteral("a ") + refusal.reason() : refusal.reason();
+    if (refusal.kind == Kind::notRegular)
+        return SettingsFileException(path, QStringLiteral("It is %1, not a regular file").arg(what));
+    if (refusal.kind == Kind::gone && refusal.link) return SettingsFileException(path, QStringLiteral("It is ") + what);
+    return cannotOpen(path, refusal.error);
 }
 
 // A "{" as the first character past blanks and a byte-order mark makes the file JSON.
@@ -256,21 +266,13 @@ bool opensWithBrace(QStringView text) {
 }
 
 // The file decoded, whole; throws SettingsFileException when it is no regular
-// file, cannot be opened or read, is too large, or does not decode.
+// file or a link that leads nowhere, cannot be opened or read, is too large,
+// or does not decode.
 Values readSettings(const QString& path) {
-    // Looked at before it is opened: opening a named pipe would wait for a
-    // writer, opening a device may act on it.
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    if (::stat(name.constData(), &info) != 0) throw cannotOpen(path, errno);
-    requireRegular(path, info.st_mode);
-    // Without waiting, should a pipe have taken the file's place since.
-    const Descriptor descriptor(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (descriptor.fd < 0) throw cannotOpen(path, errno);
-    if (::fstat(descriptor.fd, &info) != 0) throw cannotOpen(path, errno);
-    requireRegular(path, info.st_mode);
+    const FileDescriptor::Opened opened = FileDescriptor::openRegular(QFile::encodeName(path));
+    if (opened.refusal) throw refused(path, *opened.refusal);
     QFile file;
-    if (!file.open(descriptor.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    if (!file.open(opened.descriptor.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         throw SettingsFileException(path, QStringLiteral("Cannot open file: ") + file.errorString());
     const auto tooLarge = [&] {
         return SettingsFileException(path, QStringLiteral("The file is larger than the limit of 1 MiB (%1 bytes)")

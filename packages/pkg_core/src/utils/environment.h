@@ -13,12 +13,13 @@ QString defaultRegistryAddress();
 // no absolute http(s) address with a host (an empty text in JSON too) gives
 // an empty text, which means no registry at all: callers make no request
 // (the usage record names the user and host, so it must never go to a
-// registry nobody chose). Throws SettingsFileException when what stands by
-// that name is no regular file (it is not opened), cannot be opened or read,
-// is larger than 1 MiB, or in JSON form (its first character past blanks and
-// a byte-order mark is "{") is no whole JSON object or nests more than 64
-// levels; the message names the file, never its content. A file is read once
-// and read again only when it has changed.
+// registry nobody chose). Whatever stands by that name is the file found, a
+// link that leads nowhere too. Throws SettingsFileException when it is no
+// regular file (it is not opened) or a link that leads nowhere, cannot be
+// opened or read, is larger than 1 MiB, or in JSON form (its first character
+// past blanks and a byte-order mark is "{") is no whole JSON object or nests
+// more than 64 levels; the message names the file, never its content. A file
+// is read once and read again only when it has changed.
 QString stringFromEnvironment(const QString& fileName, const QString& workingFolder);
 QString stringFromEnvironment(const QString& fileName);
 
@@ -27,8 +28,9 @@ QString stringFromEnvironment(const QString& fileName);
 const QString& kKravixHostedUrl();
 
 // `key` from the nearest `fileName` at or above workingFolder: in JSON form the
-// text as it stands, empty too; nothing when there is no such file or key, or
-// when a key=value line leaves it empty.
+// text as written, empty too, save that each run of two or more white-space
+// characters in the file reads as one blank; nothing when there is no such
+// file or key, or when a key=value line leaves it empty.
 // Throws SettingsFileException as stringFromEnvironment does.
 std::optional<QString> valueFromEnvironment(const QString& fileName, const QString& key, const QString& workingFolder);
 

@@ -1,10 +1,24 @@
 #include "pkg_core/src/utils/file_descriptor.h"
 
-#include <sys/stat.h>
+#include "pkg_core/src/utils/system_error.h"
+
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+namespace FileDescriptor {
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = other.release();
+    }
+    return *this;
+}
+
 Descriptor::~Descriptor() {
-    if (fd >= 0) ::close(fd);
+    if (m_fd >= 0) ::close(m_fd);
 }
 
 QString notARegularFile(unsigned mode, bool link) {
@@ -15,3 +29,124 @@ QString notARegularFile(unsigned mode, bool link) {
                                                          : QStringLiteral("special file");
     return (link ? QStringLiteral("link to a ") : QStringLiteral("a ")) + what;
 }
+
+int openBelow(int at, const QByteArray& below, int flags) {
+    Descriptor folder;
+    qsizetype start = 0;
+    for (qsizetype slash; (slash = below.indexOf('/', start)) >= 0; start = slash + 1) {
+        const QByteArray part = below.mid(start, slash - start);
+        Descriptor next(::openat(folder.get() >= 0 ? folder.get() : at, part.constData(),
+                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (next.get() < 0) return -1;
+        folder = std::move(next);
+    }
+    return ::openat(folder.get() >= 0 ? folder.get() : at, below.mid(start).constData(), flags);
+}
+
+QString Refusal::reason() const {
+    switch (kind) {
+    case Kind::gone:
+        return (link ? QStringLiteral("broken link (%1)") : QStringLiteral("gone (%1)")).arg(systemErrorText(error));
+    case Kind::notRegular:
+        return notARegularFile(mode, link);
+    case Kind::failed:
+        break;
+    }
+    return systemErrorText(error);
+}
+
+namespace {
+
+// Nothing there now: removed, renamed, a folder on its way replaced, a
+// link that leads nowhere or a loop of links.
+bool isGone(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
+
+// The name below the folder at, its folders opened without following a link;
+// follow: where a link by that name leads.
+bool statBelow(int at, const QByteArray& below, bool follow, struct stat& st) {
+    const qsizetype slash = below.lastIndexOf('/');
+    const Descriptor folder(slash < 0 ? ::dup(at)
+                                      : openBelow(at, below.left(slash), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return folder.get() >= 0 &&
+           ::fstatat(folder.get(), below.mid(slash + 1).constData(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The folder a walk begins at, followed when it is a link, as a scan follows it.
+Descriptor openStart(const QByteArray& path, qsizetype walkFrom) {
+    return Descriptor(::open(path.left(walkFrom).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+// A name reached from the start of a walk, or as it is.
+class Name {
+public:
+    Name(const Descriptor& start, const QByteArray& path, qsizetype walkFrom)
+        : m_start(start.get()), m_below(m_start >= 0 ? path.mid(walkFrom + 1) : path) {}
+
+    int open(int flags) const {
+        return m_start >= 0 ? openBelow(m_start, m_below, flags) : ::open(m_below.constData(), flags);
+    }
+    // follow: where a link by that name leads.
+    bool stat(bool follow, struct stat& st) const {
+        if (m_start >= 0) return statBelow(m_start, m_below, follow, st);
+        return (follow ? ::stat(m_below.constData(), &st) : ::lstat(m_below.constData(), &st)) == 0;
+    }
+    bool isLink() const {
+        struct stat own {};
+        return stat(false, own) && S_ISLNK(own.st_mode);
+    }
+    // Why an attempt that failed with error found no regular file.
+    Refusal refusal(int error) const {
+        if (struct stat target {}; error == ENXIO && stat(true, target) && !S_ISREG(target.st_mode)) {
+            // A socket cannot be opened: it is no regular file, like a pipe.
+            return {Refusal::Kind::notRegular, 0, unsigned(target.st_mode), isLink()};
+        }
+        if (isGone(error)) return {Refusal::Kind::gone, error, 0, isLink()};
+        return {Refusal::Kind::failed, error};
+    }
+
+private:
+    int m_start;
+    QByteArray m_below;
+};
+
+Opened refused(const Refusal& refusal) { return {Descriptor(), {}, refusal}; }
+
+} // namespace
+
+Opened openRegular(const QByteArray& path, qsizetype walkFrom) {
+    Descriptor start;
+    if (walkFrom > 0) {
+        start = openStart(path, walkFrom);
+        if (start.get() < 0) {
+            const int error = errno;
+            return refused({isGone(error) ? Refusal::Kind::gone : Refusal::Kind::failed, error});
+        }
+    }
+    const Name name(start, path, walkFrom);
+    Opened opened;
+    // Looked at before it is opened: opening a named pipe may wait for a
+    // writer, opening a device may act on it.
+    if (!name.stat(true, opened.status)) return refused(name.refusal(errno));
+    const auto notRegular = [&] {
+        return refused({Refusal::Kind::notRegular, 0, unsigned(opened.status.st_mode), name.isLink()});
+    };
+    if (!S_ISREG(opened.status.st_mode)) return notRegular();
+    opened.descriptor = Descriptor(name.open(O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (opened.descriptor.get() < 0) return refused(name.refusal(errno));
+    if (::fstat(opened.descriptor.get(), &opened.status) != 0) return refused({Refusal::Kind::failed, errno});
+    if (!S_ISREG(opened.status.st_mode)) return notRegular();
+    // Read as any file is, waiting for the disk or share.
+    const int flags = ::fcntl(opened.descriptor.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(opened.descriptor.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return refused({Refusal::Kind::failed, errno});
+    }
+    return opened;
+}
+
+bool statPath(const QByteArray& path, qsizetype walkFrom, struct stat& st) {
+    if (walkFrom <= 0) return ::stat(path.constData(), &st) == 0;
+    const Descriptor start = openStart(path, walkFrom);
+    return start.get() >= 0 && statBelow(start.get(), path.mid(walkFrom + 1), true, st);
+}
+
+} // namespace FileDescriptor

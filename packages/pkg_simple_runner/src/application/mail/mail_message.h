@@ -27,7 +27,7 @@ struct SmtpServerSettings {
     std::optional<QString> invalidPort = {};
 
     // MAIL_HOST, MAIL_PORT and MAIL_CA_BUNDLE of the deployment's settings;
-    // only a missing MAIL_PORT means 25.
+    // a missing, empty or blank MAIL_PORT means 25.
     static SmtpServerSettings fromEnvironment();
 };
 
