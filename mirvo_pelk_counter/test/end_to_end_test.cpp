@@ -484,16 +484,19 @@ TEST_F(EndToEndTest, ADittoMarkThatJoinsCellsIsNamedAndAnExportIsNot) {
     const QString ditto = f.path(QStringLiteral("lijsten/Ditto 130x78.tsv"));
     f.add(QStringLiteral("lijsten/Ditto 130x78.tsv"), "Naam\tOpmerking\tScherm\tCampagne\tFolder\n"
                                                       "Jansen\tx\t24\"\t10\t5\n"
-                                                      "Piet\t\"\t27\"\t20\t3\t\n");
+                                                      "Piet\t\"\t27\"\t20\t3\t\n"
+                                                      "\"\"\tidem\t\t12\t5\n");
     pressStart();
     waitForEnd();
     const QStringList lines = log();
     EXPECT_TRUE(lines.contains(QStringLiteral("  TSV Ditto 130x78.tsv  \u2192  size=130x78  type=Schapkaart  "
                                               "campagne=13  folder=5")))
         << lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("  TSV file '%1', line 3: a quoted cell begins with a tab or line break, "
-                                              "or holds nothing else: a lone quote (a ditto mark) may have joined "
-                                              "cells or rows")
+    EXPECT_TRUE(lines.contains(QStringLiteral("  TSV file '%1', line 3: a quoted cell begins with a tab: a lone quote "
+                                              "(a ditto mark) may have joined cells or rows")
+                                   .arg(ditto)));
+    EXPECT_TRUE(lines.contains(QStringLiteral("  TSV file '%1', line 4: the row is left out, as its first cell is an "
+                                              "empty quoted cell; if the quotes are a ditto mark, the row should count")
                                    .arg(ditto)));
     EXPECT_EQ(lines.last(), QStringLiteral("Completed with warnings"));
     EXPECT_TRUE(readAll(f.report()).contains("| Schapkaart | 130x78 | 30 | 12 |  42 |")) << readAll(f.report()).toStdString();

@@ -348,7 +348,8 @@ TEST_F(TsvTest, QuotedCellsAreReadAsSpreadsheetProgramsWriteThem) {
          {11, 3}},
         {"every cell quoted", "\"Winkel\"\t\"Campagne\"\t\"Folder\"\r\n\"W1\"\t\"12\"\t\" 3 \"\r\n\"W2\"\t\"1\"\t\"1\"", {13, 4}},
         {"a quote inside a cell is text", "Winkel\tNaam\tCampagne\nW1\t12\" scherm\t3\nW2\tDe \"Hoek\t4\n", {7, 0}},
-        {"a quoted first cell", "Winkel\tCampagne\n\"@totaal\n(alle)\"\t50\n\"\"\t60\n\"W1\"\t1\n", {1, 0}},
+        // An empty quoted first cell with a quantity is named: see below.
+        {"a quoted first cell", "Winkel\tCampagne\n\"@totaal\n(alle)\"\t50\n\"\"\t0\n\"W1\"\t1\n", {1, 0}},
         {"a quote after a blank is text", "Winkel\tNaam\tCampagne\tX\nW1\t \"a\tb\"\t3\n", {0, 0}},
         {"a quoted last cell without a break", "Winkel\tCampagne\tNaam\nW1\t4\t\"a\nb\"", {4, 0}},
     };
@@ -498,8 +499,8 @@ TEST_F(TsvTest, AQuotedCellEndsAtItsFirstUndoubledQuote) {
         // land in columns that are not summed, with no filled cell too many.
         {"ditto marks that join two rows",
          "Winkel\tCampagne\tFolder\tOpmerking\tRegio\tNr\nA\t10\t1\t\"\n\"\t20\t2\t\t\t\nB\t5\t5\tok\tN\t1\n", {15, 6},
-         {"TSV file '%1', lines 2 to 3: a quoted cell begins with a tab or line break, or holds nothing else: a lone "
-          "quote (a ditto mark) may have joined cells or rows",
+         {"TSV file '%1', lines 2 to 3: a quoted cell begins with a line break: a lone quote (a ditto mark) may have "
+          "joined cells or rows",
           "TSV file '%1', lines 2 to 3: a row with a quoted tab or line break has 9 cells, the header 6: cells or "
           "rows may be joined"}},
         {"a quoted tab in a row a cell short", "Winkel\tNaam\tCampagne\tFolder\nW1\t\"Bakker\tzn\"\t100\nW2\tX\t10\t5\n",
@@ -521,9 +522,14 @@ TEST_F(TsvTest, AQuotedCellEndsAtItsFirstUndoubledQuote) {
 // export (a row of another length, a quote outside a quoted cell) every
 // quoted cell with a tab or a line break is named. Totals stay as read.
 TEST_F(TsvTest, AQuoteTypedByHandIsNamedWhereNoExportWritesIt) {
-    const auto lone = [](const char* lines) {
-        return QStringLiteral("TSV file '%1', %2: a quoted cell begins with a tab or line break, or holds nothing "
-                              "else: a lone quote (a ditto mark) may have joined cells or rows")
+    const auto lone = [](const char* lines, const char* what = "a line break") {
+        return QStringLiteral("TSV file '%1', %2: a quoted cell begins with %3: a lone quote (a ditto mark) may have "
+                              "joined cells or rows")
+            .arg(QStringLiteral("%1"), QLatin1String(lines), QLatin1String(what));
+    };
+    const auto leftOut = [](const char* lines) {
+        return QStringLiteral("TSV file '%1', %2: the row is left out, as its first cell is an empty quoted cell; if "
+                              "the quotes are a ditto mark, the row should count")
             .arg(QStringLiteral("%1"), QLatin1String(lines));
     };
     const auto unclean = [](const char* lines) {
@@ -534,10 +540,13 @@ TEST_F(TsvTest, AQuoteTypedByHandIsNamedWhereNoExportWritesIt) {
     const WarnedCase cases[] = {
         {"a ditto mark before an inch mark, a trailing tab",
          "Naam\tOpmerking\tScherm\tCampagne\tFolder\nJansen\tx\t24\"\t10\t5\nPiet\t\"\t27\"\t20\t3\t\n", {13, 5},
-         {lone("line 3")}},
+         {lone("line 3", "a tab")}},
+        {"a ditto mark and a no-break space before an inch mark",
+         "Naam\tOpmerking\tScherm\tCampagne\tFolder\nJansen\tx\t24\t10\t5\nPiet\t\"\xC2\xA0\t27\"\t20\t3\t\n", {13, 5},
+         {lone("line 3", "a tab")}},
         {"a ditto mark and blanks before a tab, CR LF",
          "Naam\tOpmerking\tScherm\tCampagne\tFolder\r\nJansen\tx\t24\"\t10\t5\r\nPiet\t\" \t27\"\t20\t3\r\n", {13, 5},
-         {lone("line 3"), "TSV file '%1', line 3: a row with a quoted tab or line break has 4 cells, the header 5: "
+         {lone("line 3", "a tab"), "TSV file '%1', line 3: a row with a quoted tab or line break has 4 cells, the header 5: "
                           "cells or rows may be joined"}},
         {"rows typed without their empty last cells",
          "Naam\tCampagne\tFolder\tOpmerking\tExtra\nJansen\t10\t5\t\"spoed\nScherm 27\"\t20\nBakker\t7\t2\n", {17, 7},
@@ -547,9 +556,14 @@ TEST_F(TsvTest, AQuoteTypedByHandIsNamedWhereNoExportWritesIt) {
          {17, 7},
          {unclean("lines 2 to 3")}},
         {"a row of only a ditto mark", "Naam\tCampagne\tFolder\nJansen\t10\t5\n\"\n\"\t30\t4\n", {10, 5},
-         {lone("lines 3 to 4")}},
+         {lone("lines 3 to 4"), leftOut("lines 3 to 4")}},
         {"a ditto mark and a blank, CR LF", "Naam\tCampagne\tFolder\r\nJansen\t10\t5\r\n\" \r\n\"\t30\t4\r\n", {10, 5},
-         {lone("lines 3 to 4")}},
+         {lone("lines 3 to 4"), leftOut("lines 3 to 4")}},
+        {"a ditto mark and a no-break space, then a row that begins with a quote",
+         "Winkel\tCampagne\tFolder\tOpmerking\nW1\t40\t4\tok\n\"\xC2\xA0\n\"\t60\t6\tok\n", {40, 4},
+         {lone("lines 3 to 4"), leftOut("lines 3 to 4")}},
+        {"ditto marks after other white space", "Winkel\tCampagne\n\"\xE2\x80\xAF\x0B\xE3\x80\x80\r\"\t60\nW\t1\n", {1, 0},
+         {lone("lines 2 to 3"), leftOut("lines 2 to 3")}},
         {"a quoted tab in a list with a stray quote",
          "Naam\tNaam 2\tCampagne\nW1\t\"Bakker\tzn\"\t3\nW2\t\"Spoed\" levering\t4\n", {7, 0},
          {"TSV file '%1', line 3: a quote opens a cell and is not closed, read as plain text", unclean("line 2")}},
@@ -574,8 +588,12 @@ TEST_F(TsvTest, AQuoteTypedByHandIsNamedWhereNoExportWritesIt) {
     QByteArray text = "Naam\tCampagne\n";
     for (int i = 0; i < 7; ++i) text += "\"\n\"\t1\n";
     QStringList expected;
-    for (int line = 2; line <= 10; line += 2) expected << lone(QStringLiteral("lines %1 to %2").arg(line).arg(line + 1).toUtf8());
-    expected << QStringLiteral("TSV file '%1': 2 more quoted cells begin with a tab or line break, or hold nothing else");
+    for (int line = 2; line <= 10; line += 2) {
+        const QByteArray lines = QStringLiteral("lines %1 to %2").arg(line).arg(line + 1).toUtf8();
+        expected << lone(lines) << leftOut(lines);
+    }
+    expected << QStringLiteral("TSV file '%1': 2 more quoted cells begin with a tab or line break")
+             << QStringLiteral("TSV file '%1': 2 more rows are left out, as their first cell is an empty quoted cell");
     QByteArray dirty = "Naam\tCampagne\tX\n";
     for (int i = 0; i < 6; ++i) dirty += "A\t1\t\"a\nb\"\n";
     dirty += "B\t1\n";
@@ -585,6 +603,46 @@ TEST_F(TsvTest, AQuoteTypedByHandIsNamedWhereNoExportWritesIt) {
                                     "another length or stray quotes");
     expectWarned({"seven ditto marks", text, {0, 0}, expected});
     expectWarned({"six quoted line breaks in a list with a short row", dirty, {7, 0}, dirtyWarnings});
+}
+
+// A row whose first cell is empty is left out. Typed as two quotes, an empty
+// first cell may be a ditto mark for the row above: where such a row holds a
+// quantity, it is named. Totals stay as read, since a program that quotes
+// every cell writes an empty first cell so too.
+TEST_F(TsvTest, ARowLeftOutByAnEmptyQuotedFirstCellIsNamed) {
+    const auto leftOut = [](const char* lines) {
+        return QStringLiteral("TSV file '%1', %2: the row is left out, as its first cell is an empty quoted cell; if "
+                              "the quotes are a ditto mark, the row should count")
+            .arg(QStringLiteral("%1"), QLatin1String(lines));
+    };
+    const WarnedCase cases[] = {
+        {"two quotes", "Winkel\tCampagne\tFolder\nA\t10\t1\n\"\"\t12\t5\n", {10, 1}, {leftOut("line 3")}},
+        {"a quoted blank, CR LF", "Winkel\tCampagne\tFolder\r\nA\t10\t1\r\n\" \"\t12\t5\r\nB\t1\t1\r\n", {11, 2},
+         {leftOut("line 3")}},
+        {"a quoted no-break space, a number in the last column only",
+         "Winkel\tCampagne\tX\tFolder\nA\t10\t\t1\n\"\xC2\xA0\"\t\t9\t-2\n", {10, 1}, {leftOut("line 3")}},
+        {"every cell quoted", "\"Winkel\"\t\"Campagne\"\t\"Folder\"\n\"A\"\t\"10\"\t\"1\"\n\"\"\t\"12\"\t\"5\"\n", {10, 1},
+         {leftOut("line 3")}},
+        {"a quantity after a quoted line break", "Winkel\tOpmerking\tCampagne\n\"\"\t\"a\nb\"\t3\n", {0, 0},
+         {leftOut("lines 2 to 3")}},
+        // Nothing a ditto mark would have counted.
+        {"no number, 0, text and an empty quoted row",
+         "Winkel\tCampagne\tFolder\tX\nA\t10\t1\tx\n\"\"\t0\t+0\t7\n\"\"\t\t\n\"\"\tabc\t1.5\n\"\"\n\"\"\t\"\"\t\"\"\t\"\"\n",
+         {10, 1},
+         {}},
+        {"an empty plain first cell, an @ row", "Winkel\tCampagne\nA\t10\n\t12\n  \t3\n\"@x\"\t4\n", {10, 0}, {}},
+        {"a quoted first cell with text", "Winkel\tCampagne\n\"A\"\t10\n\" B \"\t2\n", {12, 0}, {}},
+    };
+    for (const WarnedCase& c : cases) expectWarned(c);
+    // The first few, then how many more.
+    QByteArray text = "Winkel\tCampagne\n";
+    QStringList expected;
+    for (int line = 2; line <= 8; ++line) {
+        text += "\"\"\t1\n";
+        if (line <= 6) expected << leftOut(QStringLiteral("line %1").arg(line).toUtf8());
+    }
+    expected << QStringLiteral("TSV file '%1': 2 more rows are left out, as their first cell is an empty quoted cell");
+    expectWarned({"seven rows", text, {0, 0}, expected});
 }
 
 // A header cell one typo away from a quantity column's name, or the name with
@@ -925,7 +983,7 @@ TEST_F(TsvTest, AgreesWithALineByLineReading) {
 }
 
 // The README's reading of quotes and what it names, as plainly as it reads.
-enum class Named { strayQuote, tabsAndBreaks, loneQuote, unsure, joined, moreCells, notWhole, otherName, noColumn };
+enum class Named { strayQuote, tabsAndBreaks, loneQuote, unsure, joined, leftOut, moreCells, notWhole, otherName, noColumn };
 
 struct ModelRow {
     QList<QByteArray> cells;
@@ -935,6 +993,7 @@ struct ModelRow {
     // A quoted cell with a tab or a line break that is named only in a list
     // that is no clean export.
     bool unsureCell = false;
+    bool firstQuoted = false;
     std::set<Named> named;
 };
 
@@ -992,8 +1051,12 @@ QList<ModelRow> modelRows(const QByteArray& t) {
             const bool tab = raw.contains('\t');
             const bool lineBreak = raw.contains('\n') || raw.contains('\r');
             row.quotedTabOrBreak |= tab || lineBreak;
-            const QByteArray pastBlanks = QByteArray(raw).replace(' ', "");
-            const bool lone = !pastBlanks.isEmpty() && (pastBlanks[0] == '\t' || pastBlanks[0] == '\n' || pastBlanks[0] == '\r');
+            // White space as the trim sees it, but for tabs and line breaks.
+            const QString text = QString::fromUtf8(raw);
+            const auto first = std::find_if(text.begin(), text.end(), [](QChar c) {
+                return c == u'\t' || c == u'\n' || c == u'\r' || !(c.isSpace() || c == QChar(0xFEFF));
+            });
+            const bool lone = first != text.end() && (*first == u'\t' || *first == u'\n' || *first == u'\r');
             if (tab && lineBreak) {
                 row.named.insert(Named::tabsAndBreaks);
             } else if (lone) {
@@ -1001,6 +1064,7 @@ QList<ModelRow> modelRows(const QByteArray& t) {
             } else if (tab || lineBreak) {
                 row.unsureCell = true;
             }
+            row.firstQuoted |= row.cells.isEmpty();
             row.cells << QByteArray(raw).replace("\"\"", "\"");
             i = *close + 1;
         } else {
@@ -1064,6 +1128,12 @@ ModelResult modelParse(const QByteArray& t) {
         result.named.insert(row.named.begin(), row.named.end());
         if (row.quotedTabOrBreak && row.cells.size() != header.cells.size()) result.named.insert(Named::joined);
         const QString first = QString::fromUtf8(row.cells.first()).trimmed();
+        if (first.isEmpty() && row.firstQuoted) {
+            for (qsizetype c = 1; c < row.cells.size() && c < names.size(); ++c) {
+                const bool quantity = names[c] == QLatin1String("Campagne") || names[c] == QLatin1String("Folder");
+                if (quantity && referenceNumber(QString::fromUtf8(row.cells[c]).trimmed()) != 0) result.named.insert(Named::leftOut);
+            }
+        }
         if (first.isEmpty() || first.startsWith(QLatin1Char('@'))) continue;
         for (qsizetype c = 0; c < row.cells.size(); ++c) {
             const QString cell = QString::fromUtf8(row.cells[c]).trimmed();
@@ -1088,7 +1158,9 @@ std::set<Named> namedIn(const QStringList& warnings) {
     const std::pair<const char*, Named> kinds[] = {
         {"a quote opens a cell", Named::strayQuote}, {"quotes open a cell", Named::strayQuote},
         {"hold tabs and line breaks", Named::tabsAndBreaks}, {"holds tabs and line breaks", Named::tabsAndBreaks},
-        {"begin with a tab or line break", Named::loneQuote}, {"begins with a tab or line break", Named::loneQuote},
+        {"begin with a tab or line break", Named::loneQuote}, {"begins with a tab:", Named::loneQuote},
+        {"begins with a line break:", Named::loneQuote}, {"the row is left out", Named::leftOut},
+        {"rows are left out", Named::leftOut},
         {"rows of another length or stray quotes", Named::unsure},
         {"quoted tab or line break", Named::joined}, {"more cells than the header", Named::moreCells},
         {"not whole numbers", Named::notWhole}, {"is not a whole number", Named::notWhole},
@@ -1112,14 +1184,14 @@ TEST_F(TsvTest, AgreesWithTheReadmesRulesForQuotes) {
     QRandomGenerator rng(20261215);
     // Lone quotes (ditto marks), trailing tabs and rows cut short among them.
     const char* tokens[] = {"\"", "\"\"", "\"x", "x\"", "\"a\tb\"", "\"a\nb\"", "7", "12", "\t", "\t", "\n", "\r\n", "@",
-                            "\t\"\t", "\t\n", "\"\n", " \"", "\n\"\t"};
+                            "\t\"\t", "\t\n", "\"\n", " \"", "\n\"\t", "\"\xC2\xA0", "\n\"\"\t", "\n\" \"\t"};
     const char* headers[] = {"Winkel", "Campagne", "Folder", "Opmerking", "\"Campagne\"", "\"x", "Campange", "Fodler"};
     const QString file = path(QStringLiteral("random.tsv"));
     for (int round = 0; round < 3000; ++round) {
         QByteArray text = rng.bounded(4) ? "Campagne" : headers[rng.bounded(8)];
         for (int c = int(rng.bounded(5)); c > 0; --c) text += QByteArray("\t") + headers[rng.bounded(8)];
         text += rng.bounded(2) ? "\n" : "\r\n";
-        for (int n = int(rng.bounded(40)); n > 0; --n) text += tokens[rng.bounded(18)];
+        for (int n = int(rng.bounded(40)); n > 0; --n) text += tokens[rng.bounded(quint32(std::size(tokens)))];
         SCOPED_TRACE(text.toStdString());
         const ModelResult expected = modelParse(text);
         QStringList warnings;

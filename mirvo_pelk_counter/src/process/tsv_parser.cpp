@@ -120,22 +120,27 @@ inline bool isWideSpace(Byte a, Byte b, Byte c) {
     }
 }
 
-// Removes white space at both ends of [b, e). Valid UTF-8 only: a lead byte
-// matched at either end is a whole code point.
-void trimSlow(const char*& b, const char*& e) {
-    const auto* s = reinterpret_cast<const Byte*>(b);
-    const auto* t = reinterpret_cast<const Byte*>(e);
+// Past the white space at the start of [s, t), tabs and line breaks only
+// with separators. Valid UTF-8 only, as for trimSlow.
+const Byte* skipSpace(const Byte* s, const Byte* t, bool separators) {
     for (;;) {
-        if (s < t && isAsciiSpace(*s)) {
+        if (s < t && isAsciiSpace(*s) && (separators || !isTabOrBreak(char(*s)))) {
             ++s;
         } else if (t - s >= 2 && isWideSpace(s[0], s[1])) {
             s += 2;
         } else if (t - s >= 3 && isWideSpace(s[0], s[1], s[2])) {
             s += 3;
         } else {
-            break;
+            return s;
         }
     }
+}
+
+// Removes white space at both ends of [b, e). Valid UTF-8 only: a lead byte
+// matched at either end is a whole code point.
+void trimSlow(const char*& b, const char*& e) {
+    const auto* t = reinterpret_cast<const Byte*>(e);
+    const Byte* s = skipSpace(reinterpret_cast<const Byte*>(b), t, true);
     for (;;) {
         if (s < t && isAsciiSpace(t[-1])) {
             --t;
@@ -304,7 +309,6 @@ public:
 
     TsvTotals finish() {
         if (m_overflow) throw OverflowException(QString::fromStdString(*m_overflow));
-        if (std::exchange(m_finished, true)) return m_totals;
         // The last row, when no line break ends it.
         if (m_haveHeader && m_lastColumn >= 0) rowEnds(m_row);
         m_warnings.finish(m_lastColumn >= 0);
@@ -317,12 +321,15 @@ private:
     // Where the reading of a row stands.
     struct Row {
         qsizetype column;
-        // Cells from this column on lie past the header.
-        qsizetype extraFrom;
+        // Cells from this column on are looked at one by one: past the
+        // header, or the quantities of a row left out.
+        qsizetype lookFrom;
         // No cell of the rest of the row is summed.
         bool skipping = false;
         // Nothing but blanks so far (a blank line).
         bool blank = true;
+        // Left out by its first cell, a quoted one holding nothing but white space.
+        bool leftOut = false;
     };
 
     // The column roles; returns the start of the second line, or nullptr
@@ -454,7 +461,7 @@ private:
     [[gnu::noinline]] Next quotedCells(const char* q, const char* end, bool last, const char* crEnd) {
         Row& row = m_row;
         for (;;) {
-            const bool wanted = !row.skipping || row.column >= row.extraFrom;
+            const bool wanted = !row.skipping || row.column >= row.lookFrom;
             bool undecided = false;
             const char* s = readQuotedCell(q, end, last, wanted ? &m_cell : nullptr, undecided);
             if (undecided) return {q, true, crEnd};
@@ -463,6 +470,13 @@ private:
                 return {q, false, crEnd};
             }
             if (wanted && !endCell(row, m_cell.data(), m_cell.data() + m_cell.size())) return {end, false, crEnd};
+            // A first cell of quotes and white space alone leaves the row
+            // out; a ditto mark typed as two quotes reads so, so the row is
+            // named when it holds a quantity.
+            if (row.column == 0 && row.blank && m_lastColumn > 0 && m_warnings.wanted()) {
+                row.leftOut = true;
+                row.lookFrom = 1;
+            }
             if (s == end) return {end, false, crEnd};
             nextCell(row, *s);
             q = s + 1;
@@ -492,9 +506,10 @@ private:
         const bool tab = std::memchr(q + 1, '\t', size_t(close - q - 1));
         if (breaks > 0 || tab) {
             const qint64 from = (m_haveHeader ? m_line : 1) + m_breaksInRow;
-            const char* t = q + 1;
-            while (t < close && *t == ' ') ++t;
-            m_warnings.quotedCell(from, from + breaks, tab, isTabOrBreak(*t));
+            // Past white space as the trim sees it: a no-break space typed after a ditto mark too.
+            const char t = *reinterpret_cast<const char*>(
+                skipSpace(reinterpret_cast<const Byte*>(q + 1), reinterpret_cast<const Byte*>(close), false));
+            m_warnings.quotedCell(from, from + breaks, tab, isTabOrBreak(t) ? t : '\0');
             m_quotedTabOrBreak = true;
             m_breaksInRow += breaks;
         }
@@ -559,7 +574,7 @@ private:
     // The cell [b, e) of the row; false once a sum left the range.
     bool endCell(Row& row, const char* b, const char* e) {
         if (!row.skipping && !sumCell(b, e, row)) return false;
-        if (row.column >= row.extraFrom && pastTheHeader(b, e)) row.extraFrom = kNever;
+        if (row.column >= row.lookFrom) lookAt(row, b, e);
         return true;
     }
 
@@ -585,7 +600,7 @@ private:
             row.blank = b == e;
             if (b == e || *b == '@') {
                 row.skipping = true;
-                row.extraFrom = kNever;
+                row.lookFrom = kNever;
                 return true;
             }
         }
@@ -606,12 +621,20 @@ private:
     }
 
     // A row whose numbers may sit in the wrong columns: a cell past the
-    // header that holds something. True when the row is named (once a row).
-    [[gnu::noinline]] bool pastTheHeader(const char* b, const char* e) {
+    // header that holds something. A row left out whose first cell may be a
+    // ditto mark: a quantity that is no 0. Each row is named once.
+    [[gnu::noinline]] void lookAt(Row& row, const char* b, const char* e) {
         trim(b, e);
-        if (b == e) return false;
-        m_warnings.longRow(m_line);
-        return true;
+        if (!row.leftOut) {
+            if (b == e) return;
+            m_warnings.longRow(m_line);
+        } else if (std::int64_t value; m_roles[size_t(row.column)] != Role::none && readWholeNumber(b, e, value) &&
+                                       value != 0) {
+            m_warnings.leftOutRow(m_line, m_line + m_breaksInRow);
+        } else if (row.column < m_lastColumn) {
+            return;
+        }
+        row.lookFrom = kNever;
     }
 
     // A row of another length than the header, blank lines aside, is no
@@ -650,7 +673,6 @@ private:
     // The row being read holds a quoted cell with a tab or a line break.
     bool m_quotedTabOrBreak = false;
     bool m_haveHeader = false;
-    bool m_finished = false;
     std::vector<Role> m_roles;
     qsizetype m_lastColumn = -1;
     // Cells from this column on lie past the header (never when not warning).
@@ -829,8 +851,9 @@ TsvTotals sumFile(const InputFile& input, qsizetype pieceSize, QStringList* warn
     if (::fstat(f.get(), &after) != 0) throw FileSystemException(systemErrorText(errno), file);
     if (differ(before, after)) throw changed();
     // Saved again as most editors save, a new file renamed over its name: the
-    // file read is no longer the list. A name that leads nowhere now (removed,
-    // or moved aside for a save) leaves the count of the whole file read.
+    // file read is no longer the list. Removing or renaming the list moves its
+    // change time, caught above; a name that leads nowhere while the file is
+    // unchanged (a folder above it moved) leaves the count of the whole file read.
     if (struct stat now {}; statInputFile(input, now) && (now.st_dev != after.st_dev || now.st_ino != after.st_ino)) {
         throw changed();
     }

@@ -47,7 +47,8 @@ inline constexpr qsizetype kMaxTsvLine = qsizetype(64) << 20;
 // other way (a typo too) while the list has no such column, quantity cells
 // that hold a digit but are no whole number ("1.250"), a stray quote, quoted
 // cells that may join cells or rows, rows of another length around them, a
-// row with more filled cells than the header.
+// row with more filled cells than the header, a row left out by a first cell
+// of quotes and white space alone (a ditto mark?) that holds a quantity.
 TsvTotals parseTsv(const QString& file, QStringList* warnings = nullptr);
 
 // The same for a file reached by its route (openInputFile), named in messages

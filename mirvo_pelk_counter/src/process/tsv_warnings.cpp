@@ -178,23 +178,32 @@ void TsvWarnings::strayQuote(qint64 line) {
 }
 
 // A spreadsheet program writes a tab or a line break in a cell seldom, and
-// never a cell that begins with one: a stray quote that met a close (a ditto
+// seldom a cell that begins with one: a stray quote that met a close (a ditto
 // or inch mark) joins cells or rows like that. A cell that holds both, or
 // begins with one, is named in every list; one that holds either is named
 // once the list proves to be no clean export.
-void TsvWarnings::quotedCell(qint64 from, qint64 to, bool tab, bool lone) {
+void TsvWarnings::quotedCell(qint64 from, qint64 to, bool tab, char begins) {
     if (tab && to > from) {
         if (!nameNext(m_tabsAndBreaks)) return;
         warn(QStringLiteral("TSV file '%1', %2: a quoted cell holds tabs and line breaks, read as one cell")
                  .arg(m_file, lines(from, to)));
-    } else if (lone) {
+    } else if (begins) {
         if (!nameNext(m_loneQuotes)) return;
-        warn(QStringLiteral("TSV file '%1', %2: a quoted cell begins with a tab or line break, or holds nothing else: "
-                            "a lone quote (a ditto mark) may have joined cells or rows")
-                 .arg(m_file, lines(from, to)));
+        warn(QStringLiteral("TSV file '%1', %2: a quoted cell begins with %3: a lone quote (a ditto mark) may have "
+                            "joined cells or rows")
+                 .arg(m_file, lines(from, to), begins == '\t' ? QStringLiteral("a tab") : QStringLiteral("a line break")));
     } else if (nameNext(m_unsureCells)) {
         m_unsure.emplace_back(from, to);
     }
+}
+
+// Two quotes typed as a ditto mark read as an empty first cell; a program
+// that quotes every cell writes one so too.
+void TsvWarnings::leftOutRow(qint64 from, qint64 to) {
+    if (!nameNext(m_leftOutRows)) return;
+    warn(QStringLiteral("TSV file '%1', %2: the row is left out, as its first cell is an empty quoted cell; if the "
+                        "quotes are a ditto mark, the row should count")
+             .arg(m_file, lines(from, to)));
 }
 
 // A spreadsheet program writes every row with as many cells as its header.
@@ -235,6 +244,7 @@ void TsvWarnings::finish(bool haveColumns) {
     tellMore(m_tabsAndBreaks);
     tellMore(m_loneQuotes);
     if (unsure) tellMore(m_unsureCells);
+    tellMore(m_leftOutRows);
     // Lower-case names, a title row above the header, UTF-16: all of it counts 0.
     if (!haveColumns) {
         m_out->append(QStringLiteral("TSV file '%1' has no \"%2\" or \"%3\" column, counted as 0")

@@ -58,8 +58,12 @@ public:
     // What the list may still be: an export as spreadsheet programs write it.
     bool mayBeClean() const { return m_clean; }
     // A quoted cell over lines from to to that holds a tab (tab) or a line
-    // break; lone: its text begins, past blanks, with one of them.
-    void quotedCell(qint64 from, qint64 to, bool tab, bool lone);
+    // break; begins: the tab or line break its text begins with past white
+    // space, else 0.
+    void quotedCell(qint64 from, qint64 to, bool tab, char begins);
+    // A row left out by its first cell, a quoted one that holds nothing but
+    // white space, with a quantity that is no 0.
+    void leftOutRow(qint64 from, qint64 to);
     // A row with a quoted tab or line break and another number of cells.
     void joinedRow(qint64 from, qint64 to, qsizetype cells, qsizetype header);
     // A row with a filled cell past the header.
@@ -92,7 +96,8 @@ private:
 
     Kind m_strayQuotes{"TSV file '%1': %2 more quotes open a cell and are not closed, read as plain text"};
     Kind m_tabsAndBreaks{"TSV file '%1': %2 more quoted cells hold tabs and line breaks, read as one cell each"};
-    Kind m_loneQuotes{"TSV file '%1': %2 more quoted cells begin with a tab or line break, or hold nothing else"};
+    Kind m_loneQuotes{"TSV file '%1': %2 more quoted cells begin with a tab or line break"};
+    Kind m_leftOutRows{"TSV file '%1': %2 more rows are left out, as their first cell is an empty quoted cell"};
     Kind m_unsureCells{"TSV file '%1': %2 more quoted cells hold a tab or line break in a list with rows of another "
                        "length or stray quotes"};
     Kind m_joinedRows{"TSV file '%1': %2 more rows with a quoted tab or line break have another number of cells than "
