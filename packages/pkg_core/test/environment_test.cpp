@@ -513,3 +513,25 @@ TEST_F(EnvironmentTest, SomethingByTheNameThatIsNoRegularFileIsRefused) {
         BrokenLinks::remove(path);
     }
 }
+
+// A fault is placed on the line the reader ends: a lone CR, CR LF and LF each
+// end one, in key=value lines and in JSON.
+TEST_F(EnvironmentTest, AFaultIsPlacedOnItsLineWhateverEndsTheLines) {
+    const BadFile cases[] = {
+        {"lone CR", QByteArrayLiteral("PUBLISH_TO=off\rMAIL_HOST=127.0.0.1\rFEEDBACK_CC=a\0b\r"),
+         "control character U+0000 at line 3, column 14"},
+        {"CR LF", QByteArrayLiteral("PUBLISH_TO=off\r\nMAIL_HOST=127.0.0.1\r\nFEEDBACK_CC=a\0b\r\n"),
+         "control character U+0000 at line 3, column 14"},
+        {"mixed, an empty line", "PUBLISH_TO=off\r\n\rMAIL_HOST=127.0.0.1\nFEEDBACK_CC=a\xE9\r",
+         "not UTF-8 text at line 4, column 14"},
+        {"JSON, lone CR", "{\r  \"PUBLISH_TO\": \"off\",\r  \"MAIL_HOST\": 127.0.0.1\r}\r",
+         "parse error at line 3, column 21"},
+        {"JSON, mixed", "{\r\n  \"PUBLISH_TO\": \"off\",\r\r  \"MAIL_HOST\": \"x\\u0000y\"\n}",
+         "escaped control character U+0000 at line 4, column 18"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(work(), c.content);
+        expectRefused(QString::fromLatin1(c.complaint));
+    }
+}

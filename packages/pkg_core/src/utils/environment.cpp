@@ -78,9 +78,30 @@ struct Values {
     }
 };
 
-QString placed(const QString& kind, qsizetype line, qsizetype column) {
-    return QStringLiteral("%1 at line %2, column %3").arg(kind).arg(line).arg(column);
-}
+// A place in the file: lines end as the key=value reader ends them (LF,
+// CR LF or a lone CR); columns count characters.
+class Position {
+public:
+    void pass(char32_t c) {
+        const bool secondHalf = c == u'\n' && m_afterCr; // the LF of a CR LF
+        m_afterCr = c == u'\r';
+        if (secondHalf) return;
+        if (c == u'\n' || c == u'\r') {
+            ++m_line;
+            m_column = 1;
+        } else {
+            ++m_column;
+        }
+    }
+    QString text() const { return QStringLiteral("line %1, column %2").arg(m_line).arg(m_column); }
+
+private:
+    qsizetype m_line = 1;
+    qsizetype m_column = 1;
+    bool m_afterCr = false;
+};
+
+QString placed(const QString& kind, const Position& at) { return kind + QStringLiteral(" at ") + at.text(); }
 
 bool isRefusedControl(char32_t c) {
     return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7F && c <= 0x9F);
@@ -96,7 +117,7 @@ QString controlKind(char32_t c) {
 std::optional<QString> textFault(const QByteArray& bytes) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
-    qsizetype line = 1, column = 1;
+    Position at;
     qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (i < n) {
         const unsigned char lead = b[i];
@@ -126,16 +147,11 @@ std::optional<QString> textFault(const QByteArray& bytes) {
                 if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) length = 0;
                 c = (c << 6) | (next & 0x3F);
             }
-            if (length == 0) return placed(QStringLiteral("not UTF-8 text"), line, column);
+            if (length == 0) return placed(QStringLiteral("not UTF-8 text"), at);
         }
-        if (isRefusedControl(c)) return placed(controlKind(c), line, column);
+        if (isRefusedControl(c)) return placed(controlKind(c), at);
         i += length;
-        if (c == u'\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
+        at.pass(c);
     }
     return std::nullopt;
 }
@@ -143,16 +159,11 @@ std::optional<QString> textFault(const QByteArray& bytes) {
 // Where a text of decoded JSON holds a control character that the file
 // wrote as an escape ("\u0000", "\b"). The text is known to decode.
 std::optional<QString> escapedControlFault(QStringView text) {
-    qsizetype line = 1, column = 1;
+    Position at;
     bool inString = false;
-    for (qsizetype i = 0; i < text.size(); ++i, ++column) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == u'\n') {
-            ++line;
-            column = 0;
-        } else if (c.isLowSurrogate()) {
-            --column; // one character with the high surrogate before it
-        } else if (c == u'"') {
+        if (c == u'"') {
             inString = !inString;
         } else if (inString && c == u'\\' && i + 1 < text.size()) {
             const QChar kind = text[i + 1];
@@ -161,10 +172,14 @@ std::optional<QString> escapedControlFault(QStringView text) {
             else if (kind == u'f') decoded = 0x0C;
             else if (kind == u'u') decoded = text.mid(i + 2, 4).toUInt(nullptr, 16);
             if (decoded && isRefusedControl(*decoded))
-                return placed(QStringLiteral("escaped ") + controlKind(*decoded), line, column);
+                return placed(QStringLiteral("escaped ") + controlKind(*decoded), at);
+            at.pass(c.unicode());
             ++i; // the escaped character is no quote
-            ++column;
+            at.pass(kind.unicode());
+            continue;
         }
+        // A low surrogate is one character with the high surrogate before it.
+        if (!c.isLowSurrogate()) at.pass(c.unicode());
     }
     return std::nullopt;
 }
@@ -213,14 +228,14 @@ QString describeJsonFault(const std::string& text) {
     } locator;
     nlohmann::json::sax_parse(text, &locator);
     if (locator.kind.isEmpty()) return QStringLiteral("parse error: the text is no JSON");
-    // The decoder's position counts the byte it stopped on; lines and columns count characters.
+    // The decoder's position counts the byte it stopped on.
     const std::size_t fault = std::min(text.size(), locator.at > 0 ? locator.at - 1 : 0);
-    const std::size_t lineStart = fault == 0 ? 0 : text.rfind('\n', fault - 1) + 1;
-    const qsizetype line = std::count(text.begin(), text.begin() + qsizetype(fault), '\n') + 1;
-    const qsizetype column =
-        std::count_if(text.begin() + qsizetype(lineStart), text.begin() + qsizetype(fault),
-                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }) + 1;
-    return QStringLiteral("parse error at line %1, column %2: %3").arg(line).arg(column).arg(locator.kind);
+    Position at;
+    for (std::size_t i = 0; i < fault; ++i) {
+        // One character for each byte that does not continue one.
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) at.pass(static_cast<unsigned char>(text[i]));
+    }
+    return QStringLiteral("parse error at %1: %2").arg(at.text(), locator.kind);
 }
 
 Values jsonValues(const QString& path, const QString& text, const QString& collapsed) {
