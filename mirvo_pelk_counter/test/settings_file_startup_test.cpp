@@ -107,32 +107,47 @@ TEST(SettingsFileAtStartUp, TheFailureWindowNamesTheFileAndTheError) {
     }
 }
 
-// A file that is there but may not be read: the program must not start with
-// the built-in registry and mail settings in place of the deployment's.
-TEST(SettingsFileAtStartUp, AFileThatMayNotBeReadIsRefused) {
+// A file that is there but may not be read, or whose name may not be looked
+// up (a working folder that may not be searched): the program must not start
+// with the file above, or the built-in registry and mail settings, in place of
+// the deployment's.
+TEST(SettingsFileAtStartUp, AFileThatMayNotBeReadOrLookedUpIsRefused) {
     ToolFolder tools({QStringLiteral("pdfinfo"), QStringLiteral("soffice")});
-    WorkingFolder folder({"locked", "PUBLISH_TO=https://locked.example\n", ""});
-    ASSERT_TRUE(QFile::setPermissions(folder.file(), {}));
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        // Run as root, the program reads with the file-system identity of "nobody", on this thread only.
-        ::chmod(QFile::encodeName(folder.dir.path()).constData(), 0755);
-        constexpr uid_t nobody = 65534;
-        ::setfsuid(nobody);
-        if (::setfsuid(nobody) != int(nobody)) GTEST_SKIP() << "running as root and cannot take another identity";
-    }
-    std::unique_ptr<Program> program;
-    {
-        const std::shared_ptr<void> back(nullptr, [root](void*) {
-            if (root) ::setfsuid(0);
+    const struct {
+        const char* name;
+        bool closeTheFolder; // else the file
+    } cases[] = {{"file may not be read", false}, {"working folder may not be searched", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkingFolder folder({"locked", "PUBLISH_TO=https://locked.example\n", ""});
+        const QString closed = c.closeTheFolder ? QDir::currentPath() : folder.file();
+        ASSERT_TRUE(QFile::setPermissions(closed, {}));
+        const std::shared_ptr<void> reopen(nullptr, [closed](void*) {
+            QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         });
-        program = std::make_unique<Program>();
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            // Run as root, the program reads with the file-system identity of
+            // "nobody", on this thread only; the tools and the file above are its to use.
+            for (const QString& shared : {folder.dir.path(), tools.dir.path()})
+                ::chmod(QFile::encodeName(shared).constData(), 0755);
+            constexpr uid_t nobody = 65534;
+            ::setfsuid(nobody);
+            if (::setfsuid(nobody) != int(nobody)) GTEST_SKIP() << "running as root and cannot take another identity";
+        }
+        std::unique_ptr<Program> program;
+        {
+            const std::shared_ptr<void> back(nullptr, [root](void*) {
+                if (root) ::setfsuid(0);
+            });
+            program = std::make_unique<Program>();
+        }
+        EXPECT_EQ(program->app(), nullptr);
+        auto* failed = qobject_cast<QVFailedApplication*>(program->window.centralWidget());
+        ASSERT_NE(failed, nullptr);
+        EXPECT_TRUE(failed->message().contains(folder.file())) << failed->message().toStdString();
+        EXPECT_TRUE(failed->message().contains(QStringLiteral("Permission denied"))) << failed->message().toStdString();
     }
-    EXPECT_EQ(program->app(), nullptr);
-    auto* failed = qobject_cast<QVFailedApplication*>(program->window.centralWidget());
-    ASSERT_NE(failed, nullptr);
-    EXPECT_TRUE(failed->message().contains(folder.file())) << failed->message().toStdString();
-    EXPECT_TRUE(failed->message().contains(QStringLiteral("Permission denied"))) << failed->message().toStdString();
 }
 
 // Whatever stands by the file's name and is no regular file, or a link that

@@ -139,7 +139,8 @@ private:
         const int fd = relative.isEmpty()
                            ? ::dup(m_rootFd.get())
                            : FileDescriptor::openBelow(m_rootFd.get(), relative,
-                                                       O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                                                       O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                                 .release();
         DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
         if (!dir) {
             const int error = errno;

@@ -12,12 +12,17 @@
 #include <sys/fsuid.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -511,5 +516,164 @@ TEST_F(EnvironmentTest, SomethingByTheNameThatIsNoRegularFileIsRefused) {
         }
         ASSERT_EQ(::remove(path.constData()), 0);
         BrokenLinks::remove(path);
+    }
+}
+
+namespace {
+
+// Runs body in a child process, whose working folder and user are its own:
+// the test's stay as they were. What body returned.
+QString inChildProcess(const std::function<QString()>& body) {
+    int out[2];
+    if (::pipe(out) != 0) return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return QStringLiteral("no child process");
+    }
+    if (child == 0) {
+        ::close(out[0]);
+        QByteArray said;
+        try {
+            said = body().toUtf8();
+        } catch (const std::exception& e) {
+            said = QByteArray("exception: ") + e.what();
+        } catch (...) {
+            said = "exception";
+        }
+        for (qsizetype at = 0; at < said.size();) {
+            const ssize_t n = ::write(out[1], said.constData() + at, size_t(said.size() - at));
+            if (n <= 0) break;
+            at += n;
+        }
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return QString::fromUtf8(said);
+}
+
+// The address from the working folder's file or one above it, or why it was refused.
+QString searchedFromHere() {
+    try {
+        return stringFromEnvironment(kName);
+    } catch (const SettingsFileException& e) {
+        return e.message();
+    }
+}
+
+// Writes the settings file in the working folder without naming its path.
+bool writeHere(const QByteArray& content) {
+    const int fd = ::open(QFile::encodeName(kName).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool written = fd >= 0 && ::write(fd, content.constData(), size_t(content.size())) == content.size();
+    if (fd >= 0) ::close(fd);
+    return written;
+}
+
+} // namespace
+
+// A working folder deeper than a path may be long has no path to look the
+// file up by: its own file is read all the same, and a message names it by
+// its whole path.
+TEST_F(EnvironmentTest, AWorkingFolderDeeperThanAPathMayBeLongReadsItsOwnFile) {
+    write(rootPath(), "PUBLISH_TO=https://above.example\n");
+    const QString found = inChildProcess([&] {
+        // Made and entered one folder at a time: no path that long can be used.
+        const QByteArray part(100, 'd');
+        int depth = 0;
+        const auto cleanUp = [&] {
+            ::unlink(QFile::encodeName(kName).constData());
+            for (; depth > 0; --depth)
+                if (::chdir("..") != 0 || ::rmdir(part.constData()) != 0) break;
+        };
+        if (::chdir(QFile::encodeName(rootPath()).constData()) != 0) return QStringLiteral("cannot enter the test's folder");
+        for (; depth * (part.size() + 1) <= PATH_MAX; ++depth) {
+            if (::mkdir(part.constData(), 0755) != 0 || ::chdir(part.constData()) != 0) {
+                cleanUp();
+                return QStringLiteral("cannot make the folders");
+            }
+        }
+        QString said = writeHere("PUBLISH_TO=https://own.example\n") ? searchedFromHere() : QStringLiteral("not written");
+        char* here = ::getcwd(nullptr, 0);
+        const QString path = here ? QFile::decodeName(here) + QLatin1Char('/') + kName : QString();
+        std::free(here);
+        if (writeHere("{ \"PUBLISH_TO\": ")) {
+            const QString refused = searchedFromHere();
+            said += refused.startsWith(QStringLiteral("The settings file ") + path + QStringLiteral(" cannot be read"))
+                        ? QStringLiteral(", named by its path")
+                        : QStringLiteral(", refused as: ") + refused.left(300);
+        }
+        cleanUp();
+        return said;
+    });
+    EXPECT_EQ(found, QStringLiteral("https://own.example, named by its path"));
+}
+
+// A folder above the working folder that may not be searched (a share below
+// another user's folder) hides nothing below it: the working folder's own file
+// is read, and no file above. Without one, the name that cannot be looked up
+// there is refused, never passed over for a file further up.
+TEST_F(EnvironmentTest, AFolderAboveThatMayNotBeSearched) {
+    const QString above = root.filePath(QStringLiteral("a"));
+    write(above, "PUBLISH_TO=https://above.example\n");
+    ASSERT_TRUE(QDir().mkpath(above + QStringLiteral("/closed/work")));
+    const QString closed = QFileInfo(above + QStringLiteral("/closed")).canonicalFilePath();
+    const QString work = closed + QStringLiteral("/work");
+    const QString skip = QStringLiteral("skip");
+    const struct {
+        const char* name;
+        QByteArray own;
+        QString found;
+    } cases[] = {
+        {"a file of its own", "PUBLISH_TO=https://own.example\n", QStringLiteral("https://own.example")},
+        {"none of its own", {},
+         QStringLiteral("The settings file ") + closed +
+             QStringLiteral("/torvak_qv.env cannot be read:\nCannot check existence of file: Permission denied")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(work + QLatin1Char('/') + kName);
+        if (!c.own.isEmpty()) write(work, c.own);
+        const QString found = inChildProcess([&] {
+            if (::chdir(QFile::encodeName(work).constData()) != 0 ||
+                ::chmod(QFile::encodeName(closed).constData(), 0600) != 0)
+                return QStringLiteral("cannot close the folder");
+            // Root may search any folder: the search runs as "nobody".
+            constexpr uid_t nobody = 65534;
+            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+                return skip;
+            return searchedFromHere();
+        });
+        ::chmod(QFile::encodeName(closed).constData(), 0755);
+        if (found == skip) GTEST_SKIP() << "running as root and cannot become another user";
+        EXPECT_EQ(found, c.found);
+    }
+}
+
+// A fault is placed on the line the reader ends: a lone CR, CR LF and LF each
+// end one, in key=value lines and in JSON.
+TEST_F(EnvironmentTest, AFaultIsPlacedOnItsLineWhateverEndsTheLines) {
+    const BadFile cases[] = {
+        {"lone CR", QByteArrayLiteral("PUBLISH_TO=off\rMAIL_HOST=127.0.0.1\rFEEDBACK_CC=a\0b\r"),
+         "control character U+0000 at line 3, column 14"},
+        {"CR LF", QByteArrayLiteral("PUBLISH_TO=off\r\nMAIL_HOST=127.0.0.1\r\nFEEDBACK_CC=a\0b\r\n"),
+         "control character U+0000 at line 3, column 14"},
+        {"mixed, an empty line", "PUBLISH_TO=off\r\n\rMAIL_HOST=127.0.0.1\nFEEDBACK_CC=a\xE9\r",
+         "not UTF-8 text at line 4, column 14"},
+        {"JSON, lone CR", "{\r  \"PUBLISH_TO\": \"off\",\r  \"MAIL_HOST\": 127.0.0.1\r}\r",
+         "parse error at line 3, column 21"},
+        {"JSON, mixed", "{\r\n  \"PUBLISH_TO\": \"off\",\r\r  \"MAIL_HOST\": \"x\\u0000y\"\n}",
+         "escaped control character U+0000 at line 4, column 18"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(work(), c.content);
+        expectRefused(QString::fromLatin1(c.complaint));
     }
 }

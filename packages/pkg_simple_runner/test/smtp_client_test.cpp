@@ -19,6 +19,10 @@ namespace {
 
 using namespace MailTestValues;
 
+// A mail host that may hold a password is named without its value.
+const QString kColonInTheMailHost = QStringLiteral(
+    "Invalid mail server: it holds a \":\" outside the brackets of an address (not shown: it may hold a password)");
+
 QByteArray payload(const QJsonObject& part) {
     return QByteArray::fromBase64(part.value(QStringLiteral("payload")).toString().toLatin1());
 }
@@ -224,21 +228,48 @@ TEST_F(SmtpLoopback, FeedbackOutcomeInASnackBar) {
     EXPECT_EQ(good.messageCount(), 1);
 }
 
-// A user name and password in the mail host stay out of the snack bar.
+// A user name and password in the mail host stay out of the snack bar: what
+// stands before an "@", and the whole value when it holds a ":" outside the
+// brackets of an address, as a lone CR before the "@" leaves it in a file
+// with old line ends.
 TEST_F(SmtpLoopback, APasswordInTheMailHostIsNotShown) {
     SmtpPeer peer(SmtpPeer::Mode::StartTls, trusted);
     ASSERT_TRUE(peer.started());
+    const QString previous = QDir::currentPath();
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const std::shared_ptr<void> back(nullptr, [&](void*) { QDir::setCurrent(previous); });
     QWidget window;
     auto* context = new QWidget(&window);
     window.show();
-    for (const QString& host : {QStringLiteral("mailer:S3cretPw@127.0.0.1"), QStringLiteral("mailer:S3c@retPw@127.0.0.1")}) {
-        SCOPED_TRACE(host.toStdString());
+    const struct {
+        QByteArray settings;
+        QString shown;
+    } cases[] = {
+        {"MAIL_HOST=nobody@127.0.0.1\n",
+         QStringLiteral("Invalid mail server: \"\u2026@127.0.0.1\" is not a host name or an address")},
+        {"MAIL_HOST=mailer:S3cretPw@127.0.0.1\n", kColonInTheMailHost},
+        {"MAIL_HOST=mailer:S3c@retPw@127.0.0.1\n", kColonInTheMailHost},
+        {"MAIL_HOST=mailer:S3cretPw\r@127.0.0.1\r", kColonInTheMailHost},
+        {"{\"MAIL_HOST\": \"mailer:S3cretPw\"}", kColonInTheMailHost},
+        {"MAIL_HOST=[::1]:S3cretPw\n", kColonInTheMailHost},
+        {"MAIL_HOST=[mailer:S3cretPw]\n", kColonInTheMailHost},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings.toStdString());
+        QFile file(folder.filePath(QStringLiteral("torvak_qv.env")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.settings);
+        file.close();
         SnackBarMessenger::of(context).removeAll();
-        FeedbackMail::send(context, QStringLiteral("r"), "png", version(), addresses(),
-                           [&] { return SmtpServerSettings{host, peer.port(), trusted->cert}; });
+        FeedbackMail::send(context, QStringLiteral("r"), "png", version(), addresses(), [&] {
+            SmtpServerSettings s = SmtpServerSettings::fromEnvironment();
+            s.port = peer.port();
+            s.caBundle = trusted->cert;
+            return s;
+        });
         ASSERT_TRUE(QTest::qWaitFor([&] { return SnackBarMessenger::of(context).current() != nullptr; }, 60000));
-        EXPECT_EQ(SnackBarMessenger::of(context).current()->text(),
-                  QStringLiteral("Invalid mail server: \"\u2026@127.0.0.1\" is not a host name or an address"));
+        EXPECT_EQ(SnackBarMessenger::of(context).current()->text(), c.shown);
     }
     EXPECT_EQ(peer.messageCount(), 0);
 }
@@ -290,9 +321,13 @@ TEST_F(SmtpLoopback, AMailHostThatIsNoHostNameOrAddressSendsNothing) {
         SCOPED_TRACE(host.toStdString());
         const MailOutcome outcome = sendAndWait(m, {host, peer.port(), trusted->cert});
         EXPECT_FALSE(outcome.sent);
-        EXPECT_TRUE(outcome.text.startsWith(QStringLiteral("Invalid mail server: \"")) &&
-                    outcome.text.endsWith(QStringLiteral("\" is not a host name or an address")))
-            << outcome.text.toStdString();
+        if (host.contains(QLatin1Char(':'))) {
+            EXPECT_EQ(outcome.text, kColonInTheMailHost);
+        } else {
+            EXPECT_TRUE(outcome.text.startsWith(QStringLiteral("Invalid mail server: \"")) &&
+                        outcome.text.endsWith(QStringLiteral("\" is not a host name or an address")))
+                << outcome.text.toStdString();
+        }
     }
     EXPECT_EQ(peer.messageCount(), 0);
 

@@ -8,17 +8,20 @@
 #include "pkg_core/src/utils/file_descriptor.h"
 #include "pkg_core/src/utils/system_error.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QUrl>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -34,22 +37,92 @@ namespace {
 
 const QString kKey = QStringLiteral("PUBLISH_TO");
 
-// Whatever stands by the name counts, a link that leads nowhere too: it is
-// refused when read, never passed over for a file further up.
-bool standsThere(const QString& path) {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+// The settings file found: the folder that holds it, open, its name there,
+// and its path as messages name it.
+struct Found {
+    FileDescriptor::Descriptor folder;
+    QByteArray name;
+    QString path;
+};
+
+// How messages name the folders of a search: by path from the working
+// folder's, or, when the system can give it none (a folder removed, or one
+// deeper than the path limit below a folder that may not be read), relative
+// to the working folder.
+class FolderName {
+public:
+    explicit FolderName(std::optional<QString> path)
+        : m_path(path ? std::move(*path) : QStringLiteral("./")), m_known(path.has_value()) {}
+    QString file(const QString& fileName) const {
+        return m_known ? FileExtension::withParent(fileName, m_path) : m_path + fileName;
+    }
+    void up() {
+        if (m_known) m_path = FileExtension::parentPath(m_path);
+        else m_path = m_path == QLatin1String("./") ? QStringLiteral("../") : m_path + QStringLiteral("../");
+    }
+
+private:
+    QString m_path;
+    bool m_known;
+};
+
+SettingsFileException cannotLookUp(const QString& path, int error) {
+    return SettingsFileException(path, QStringLiteral("Cannot check existence of file: ") + systemErrorText(error));
 }
 
-std::optional<QString> findUpward(const QString& fileName, const QString& workingFolder) {
-    QString candidate = FileExtension::withParent(fileName, workingFolder);
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// From the folder `folder` upward, each parent reached through ".." of the
+// one before, so that neither the length of the path nor a folder above that
+// may not be searched hides a file below it. Whatever stands by the name
+// counts, a link that leads nowhere too: it is refused when read, never
+// passed over for a file further up; so is any look-up that fails for
+// another reason than that nothing is there.
+std::optional<Found> findUpward(const QString& fileName, FileDescriptor::Descriptor folder, FolderName shown) {
+    const QByteArray name = QFile::encodeName(fileName);
+    struct stat here {};
+    const auto failed = [&] {
+        const int error = errno;
+        return cannotLookUp(shown.file(fileName), error);
+    };
+    if (folder.get() < 0 || ::fstat(folder.get(), &here) != 0) throw failed();
     for (;;) {
-        if (standsThere(candidate)) return candidate;
-        const QString next = FileExtension::withParent(
-            fileName, FileExtension::parentPath(FileExtension::parentPath(candidate)));
-        if (next == candidate) return std::nullopt;
-        candidate = next;
+        struct stat own {};
+        if (::fstatat(folder.get(), name.constData(), &own, AT_SYMLINK_NOFOLLOW) == 0)
+            return Found{std::move(folder), name, shown.file(fileName)};
+        if (errno != ENOENT) throw failed();
+        shown.up();
+        // O_PATH: a folder that may be searched but not listed is looked in all the same.
+        FileDescriptor::Descriptor parent(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        // A folder removed while the program runs in it has no parent to search.
+        if (parent.get() < 0 && errno == ENOENT) return std::nullopt;
+        struct stat above {};
+        if (parent.get() < 0 || ::fstat(parent.get(), &above) != 0) throw failed();
+        // The root is its own parent.
+        if (sameFile(above, here)) return std::nullopt;
+        folder = std::move(parent);
+        here = above;
     }
+}
+
+// From the folder the program runs in, as the system knows it.
+std::optional<Found> findFromWorkingFolder(const QString& fileName) {
+    std::optional<QString> path;
+    // Unlike a buffer of the path limit's size, the system's own holds a path of any length.
+    if (char* name = ::getcwd(nullptr, 0)) {
+        if (name[0] == '/') path = QFile::decodeName(name);
+        std::free(name);
+    }
+    const FolderName shown(std::move(path));
+    FileDescriptor::Descriptor folder(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return findUpward(fileName, std::move(folder), shown);
+}
+
+std::optional<Found> findFrom(const QString& fileName, const QString& workingFolder) {
+    const QString canonical = QFileInfo(workingFolder).canonicalFilePath();
+    const FolderName shown(canonical.isEmpty() ? QFileInfo(workingFolder).absoluteFilePath() : canonical);
+    FileDescriptor::Descriptor folder(::open(QFile::encodeName(workingFolder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return findUpward(fileName, std::move(folder), shown);
 }
 
 // The address is sent requests and opened in the browser: only a real web address serves.
@@ -78,9 +151,30 @@ struct Values {
     }
 };
 
-QString placed(const QString& kind, qsizetype line, qsizetype column) {
-    return QStringLiteral("%1 at line %2, column %3").arg(kind).arg(line).arg(column);
-}
+// A place in the file: lines end as the key=value reader ends them (LF,
+// CR LF or a lone CR); columns count characters.
+class Position {
+public:
+    void pass(char32_t c) {
+        const bool secondHalf = c == u'\n' && m_afterCr; // the LF of a CR LF
+        m_afterCr = c == u'\r';
+        if (secondHalf) return;
+        if (c == u'\n' || c == u'\r') {
+            ++m_line;
+            m_column = 1;
+        } else {
+            ++m_column;
+        }
+    }
+    QString text() const { return QStringLiteral("line %1, column %2").arg(m_line).arg(m_column); }
+
+private:
+    qsizetype m_line = 1;
+    qsizetype m_column = 1;
+    bool m_afterCr = false;
+};
+
+QString placed(const QString& kind, const Position& at) { return kind + QStringLiteral(" at ") + at.text(); }
 
 bool isRefusedControl(char32_t c) {
     return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7F && c <= 0x9F);
@@ -96,7 +190,7 @@ QString controlKind(char32_t c) {
 std::optional<QString> textFault(const QByteArray& bytes) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
-    qsizetype line = 1, column = 1;
+    Position at;
     qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (i < n) {
         const unsigned char lead = b[i];
@@ -126,16 +220,11 @@ std::optional<QString> textFault(const QByteArray& bytes) {
                 if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) length = 0;
                 c = (c << 6) | (next & 0x3F);
             }
-            if (length == 0) return placed(QStringLiteral("not UTF-8 text"), line, column);
+            if (length == 0) return placed(QStringLiteral("not UTF-8 text"), at);
         }
-        if (isRefusedControl(c)) return placed(controlKind(c), line, column);
+        if (isRefusedControl(c)) return placed(controlKind(c), at);
         i += length;
-        if (c == u'\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
+        at.pass(c);
     }
     return std::nullopt;
 }
@@ -143,16 +232,11 @@ std::optional<QString> textFault(const QByteArray& bytes) {
 // Where a text of decoded JSON holds a control character that the file
 // wrote as an escape ("\u0000", "\b"). The text is known to decode.
 std::optional<QString> escapedControlFault(QStringView text) {
-    qsizetype line = 1, column = 1;
+    Position at;
     bool inString = false;
-    for (qsizetype i = 0; i < text.size(); ++i, ++column) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == u'\n') {
-            ++line;
-            column = 0;
-        } else if (c.isLowSurrogate()) {
-            --column; // one character with the high surrogate before it
-        } else if (c == u'"') {
+        if (c == u'"') {
             inString = !inString;
         } else if (inString && c == u'\\' && i + 1 < text.size()) {
             const QChar kind = text[i + 1];
@@ -161,10 +245,14 @@ std::optional<QString> escapedControlFault(QStringView text) {
             else if (kind == u'f') decoded = 0x0C;
             else if (kind == u'u') decoded = text.mid(i + 2, 4).toUInt(nullptr, 16);
             if (decoded && isRefusedControl(*decoded))
-                return placed(QStringLiteral("escaped ") + controlKind(*decoded), line, column);
+                return placed(QStringLiteral("escaped ") + controlKind(*decoded), at);
+            at.pass(c.unicode());
             ++i; // the escaped character is no quote
-            ++column;
+            at.pass(kind.unicode());
+            continue;
         }
+        // A low surrogate is one character with the high surrogate before it.
+        if (!c.isLowSurrogate()) at.pass(c.unicode());
     }
     return std::nullopt;
 }
@@ -213,14 +301,14 @@ QString describeJsonFault(const std::string& text) {
     } locator;
     nlohmann::json::sax_parse(text, &locator);
     if (locator.kind.isEmpty()) return QStringLiteral("parse error: the text is no JSON");
-    // The decoder's position counts the byte it stopped on; lines and columns count characters.
+    // The decoder's position counts the byte it stopped on.
     const std::size_t fault = std::min(text.size(), locator.at > 0 ? locator.at - 1 : 0);
-    const std::size_t lineStart = fault == 0 ? 0 : text.rfind('\n', fault - 1) + 1;
-    const qsizetype line = std::count(text.begin(), text.begin() + qsizetype(fault), '\n') + 1;
-    const qsizetype column =
-        std::count_if(text.begin() + qsizetype(lineStart), text.begin() + qsizetype(fault),
-                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }) + 1;
-    return QStringLiteral("parse error at line %1, column %2: %3").arg(line).arg(column).arg(locator.kind);
+    Position at;
+    for (std::size_t i = 0; i < fault; ++i) {
+        // One character for each byte that does not continue one.
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) at.pass(static_cast<unsigned char>(text[i]));
+    }
+    return QStringLiteral("parse error at %1: %2").arg(at.text(), locator.kind);
 }
 
 Values jsonValues(const QString& path, const QString& text, const QString& collapsed) {
@@ -268,8 +356,9 @@ bool opensWithBrace(QStringView text) {
 // The file decoded, whole; throws SettingsFileException when it is no regular
 // file or a link that leads nowhere, cannot be opened or read, is too large,
 // or does not decode.
-Values readSettings(const QString& path) {
-    const FileDescriptor::Opened opened = FileDescriptor::openRegular(QFile::encodeName(path));
+Values readSettings(const Found& found) {
+    const QString& path = found.path;
+    const FileDescriptor::Opened opened = FileDescriptor::openRegularAt(found.folder.get(), found.name);
     if (opened.refusal) throw refused(path, *opened.refusal);
     QFile file;
     if (!file.open(opened.descriptor.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
@@ -301,15 +390,15 @@ struct Stamp {
 
 std::int64_t nanoseconds(const timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
-std::optional<Stamp> stampOf(const QString& path) {
+std::optional<Stamp> stampOf(const Found& found) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    if (::fstatat(found.folder.get(), found.name.constData(), &info, 0) != 0) return std::nullopt;
     return Stamp{info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
 }
 
 // Start-up, the registry and every mail ask for settings; the file is read
 // again only when it is another file or has changed.
-std::shared_ptr<const Values> settingsOf(const QString& path) {
+std::shared_ptr<const Values> settingsOf(const Found& found) {
     struct Read {
         Stamp stamp;
         // A file changed within the file system's clock step of its read may
@@ -324,12 +413,12 @@ std::shared_ptr<const Values> settingsOf(const QString& path) {
     const std::lock_guard lock(mutex);
     timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const std::optional<Stamp> stamp = stampOf(path);
-    auto it = cache.find(path);
+    const std::optional<Stamp> stamp = stampOf(found);
+    auto it = cache.find(found.path);
     if (!stamp || it == cache.end() || !it->settled || it->stamp != *stamp) {
         Read read;
         try {
-            read.values = std::make_shared<const Values>(readSettings(path));
+            read.values = std::make_shared<const Values>(readSettings(found));
         } catch (const SettingsFileException&) {
             read.error = std::current_exception();
         }
@@ -342,14 +431,22 @@ std::shared_ptr<const Values> settingsOf(const QString& path) {
         // ahead of it (a file dated in the future) cannot recur after a write.
         const std::int64_t at = nanoseconds(now);
         read.settled = stamp->modified - at > kClockStep || at - std::max(stamp->modified, stamp->changed) > kClockStep;
-        it = cache.insert(path, std::move(read));
+        it = cache.insert(found.path, std::move(read));
     }
     if (it->error) std::rethrow_exception(it->error);
     return it->values;
 }
 
-std::optional<QString> readValue(const QString& path, const QString& key) {
-    return settingsOf(QFileInfo(path).absoluteFilePath())->value(key);
+std::optional<QString> readValue(const std::optional<Found>& found, const QString& key) {
+    if (!found) return std::nullopt;
+    return settingsOf(*found)->value(key);
+}
+
+QString registryAddress(const std::optional<Found>& found) {
+    const auto address = readValue(found, kKey);
+    if (!address) return defaultRegistryAddress();
+    // A given but unusable address means no registry at all, not the built-in one.
+    return isUsableAddress(*address) ? *address : QString();
 }
 
 } // namespace
@@ -357,17 +454,10 @@ std::optional<QString> readValue(const QString& path, const QString& key) {
 QString defaultRegistryAddress() { return QStringLiteral(MIRVO_PUBLISH_TO); }
 
 QString stringFromEnvironment(const QString& fileName, const QString& workingFolder) {
-    const auto path = findUpward(fileName, workingFolder);
-    if (!path) return defaultRegistryAddress();
-    const auto address = readValue(*path, kKey);
-    if (!address) return defaultRegistryAddress();
-    // A given but unusable address means no registry at all, not the built-in one.
-    return isUsableAddress(*address) ? *address : QString();
+    return registryAddress(findFrom(fileName, workingFolder));
 }
 
-QString stringFromEnvironment(const QString& fileName) {
-    return stringFromEnvironment(fileName, QDir::currentPath());
-}
+QString stringFromEnvironment(const QString& fileName) { return registryAddress(findFromWorkingFolder(fileName)); }
 
 const QString& kKravixHostedUrl() {
     // Not cached on failure: a later use tries again.
@@ -377,13 +467,11 @@ const QString& kKravixHostedUrl() {
 }
 
 std::optional<QString> valueFromEnvironment(const QString& fileName, const QString& key, const QString& workingFolder) {
-    const auto path = findUpward(fileName, workingFolder);
-    if (!path) return std::nullopt;
-    return readValue(*path, key);
+    return readValue(findFrom(fileName, workingFolder), key);
 }
 
 std::optional<QString> deploymentSetting(const QString& key) {
-    return valueFromEnvironment(QStringLiteral("torvak_qv.env"), key, QDir::currentPath());
+    return readValue(findFromWorkingFolder(QStringLiteral("torvak_qv.env")), key);
 }
 
 void checkDeploymentSettings() { deploymentSetting(kKey); }

@@ -8,19 +8,24 @@
 // The built-in default (the PUBLISH_TO build setting).
 QString defaultRegistryAddress();
 
-// PUBLISH_TO from the nearest file named `fileName` at or above
-// workingFolder. Without such a file or value: the default. A value that is
+// PUBLISH_TO from the nearest file named `fileName` in workingFolder (links
+// followed) or a folder above it, each reached through ".." of the one below,
+// not by its path. Without such a file or value: the default. A value that is
 // no absolute http(s) address with a host (an empty text in JSON too) gives
 // an empty text, which means no registry at all: callers make no request
 // (the usage record names the user and host, so it must never go to a
 // registry nobody chose). Whatever stands by that name is the file found, a
-// link that leads nowhere too. Throws SettingsFileException when it is no
-// regular file (it is not opened) or a link that leads nowhere, cannot be
-// opened or read, is larger than 1 MiB, or in JSON form (its first character
-// past blanks and a byte-order mark is "{") is no whole JSON object or nests
-// more than 64 levels; the message names the file, never its content. A file
-// is read once and read again only when it has changed.
+// link that leads nowhere too. Throws SettingsFileException when looking the
+// name up fails for another reason than that nothing is there (not allowed,
+// an input/output error), or when the file is no regular file (it is not
+// opened) or a link that leads nowhere, cannot be opened or read, is larger
+// than 1 MiB, or in JSON form (its first character past blanks and a
+// byte-order mark is "{") is no whole JSON object or nests more than 64
+// levels; the message names the file, by its path as far as the system can
+// name it, never its content. A file is read once and read again only when it
+// has changed.
 QString stringFromEnvironment(const QString& fileName, const QString& workingFolder);
+// The same from the folder the program runs in.
 QString stringFromEnvironment(const QString& fileName);
 
 // stringFromEnvironment("torvak_qv.env"), computed once per thread; empty
@@ -34,8 +39,9 @@ const QString& kKravixHostedUrl();
 // Throws SettingsFileException as stringFromEnvironment does.
 std::optional<QString> valueFromEnvironment(const QString& fileName, const QString& key, const QString& workingFolder);
 
-// A setting of the deployment from "torvak_qv.env" above the working folder
-// (mail host, mail addresses, ...); looked up at each call, so a changed file counts.
+// A setting of the deployment from "torvak_qv.env" in the folder the program
+// runs in or above it (mail host, mail addresses, ...); looked up at each
+// call, so a changed file counts.
 std::optional<QString> deploymentSetting(const QString& key);
 
 // Decodes the deployment's "torvak_qv.env", if there is one; throws

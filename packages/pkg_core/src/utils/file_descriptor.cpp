@@ -30,17 +30,17 @@ QString notARegularFile(unsigned mode, bool link) {
     return (link ? QStringLiteral("link to a ") : QStringLiteral("a ")) + what;
 }
 
-int openBelow(int at, const QByteArray& below, int flags) {
+Descriptor openBelow(int at, const QByteArray& below, int flags) {
     Descriptor folder;
     qsizetype start = 0;
     for (qsizetype slash; (slash = below.indexOf('/', start)) >= 0; start = slash + 1) {
         const QByteArray part = below.mid(start, slash - start);
         Descriptor next(::openat(folder.get() >= 0 ? folder.get() : at, part.constData(),
                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (next.get() < 0) return -1;
+        if (next.get() < 0) return next;
         folder = std::move(next);
     }
-    return ::openat(folder.get() >= 0 ? folder.get() : at, below.mid(start).constData(), flags);
+    return Descriptor(::openat(folder.get() >= 0 ? folder.get() : at, below.mid(start).constData(), flags));
 }
 
 QString Refusal::reason() const {
@@ -61,14 +61,15 @@ namespace {
 // link that leads nowhere or a loop of links.
 bool isGone(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
 
-// The name below the folder at, its folders opened without following a link;
-// follow: where a link by that name leads.
-bool statBelow(int at, const QByteArray& below, bool follow, struct stat& st) {
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Where the name below the folder at leads, its folders opened without
+// following a link.
+bool statBelow(int at, const QByteArray& below, struct stat& st) {
     const qsizetype slash = below.lastIndexOf('/');
-    const Descriptor folder(slash < 0 ? ::dup(at)
-                                      : openBelow(at, below.left(slash), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    return folder.get() >= 0 &&
-           ::fstatat(folder.get(), below.mid(slash + 1).constData(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+    if (slash < 0) return ::fstatat(at, below.constData(), &st, 0) == 0;
+    const Descriptor folder = openBelow(at, below.left(slash), kFolderFlags);
+    return folder.get() >= 0 && ::fstatat(folder.get(), below.mid(slash + 1).constData(), &st, 0) == 0;
 }
 
 // The folder a walk begins at, followed when it is a link, as a scan follows it.
@@ -76,19 +77,14 @@ Descriptor openStart(const QByteArray& path, qsizetype walkFrom) {
     return Descriptor(::open(path.left(walkFrom).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
-// A name reached from the start of a walk, or as it is.
+// A name in an open folder.
 class Name {
 public:
-    Name(const Descriptor& start, const QByteArray& path, qsizetype walkFrom)
-        : m_start(start.get()), m_below(m_start >= 0 ? path.mid(walkFrom + 1) : path) {}
+    Name(int at, const QByteArray& name) : m_at(at), m_name(name) {}
 
-    int open(int flags) const {
-        return m_start >= 0 ? openBelow(m_start, m_below, flags) : ::open(m_below.constData(), flags);
-    }
     // follow: where a link by that name leads.
     bool stat(bool follow, struct stat& st) const {
-        if (m_start >= 0) return statBelow(m_start, m_below, follow, st);
-        return (follow ? ::stat(m_below.constData(), &st) : ::lstat(m_below.constData(), &st)) == 0;
+        return ::fstatat(m_at, m_name.constData(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
     }
     bool isLink() const {
         struct stat own {};
@@ -105,34 +101,29 @@ public:
     }
 
 private:
-    int m_start;
-    QByteArray m_below;
+    int m_at;
+    QByteArray m_name;
 };
+
+// No folder to look in: removed or replaced on the way, or not allowed.
+Refusal folderRefusal(int error) { return {isGone(error) ? Refusal::Kind::gone : Refusal::Kind::failed, error}; }
 
 Opened refused(const Refusal& refusal) { return {Descriptor(), {}, refusal}; }
 
 } // namespace
 
-Opened openRegular(const QByteArray& path, qsizetype walkFrom) {
-    Descriptor start;
-    if (walkFrom > 0) {
-        start = openStart(path, walkFrom);
-        if (start.get() < 0) {
-            const int error = errno;
-            return refused({isGone(error) ? Refusal::Kind::gone : Refusal::Kind::failed, error});
-        }
-    }
-    const Name name(start, path, walkFrom);
+Opened openRegularAt(int at, const QByteArray& name) {
+    const Name entry(at, name);
     Opened opened;
     // Looked at before it is opened: opening a named pipe may wait for a
     // writer, opening a device may act on it.
-    if (!name.stat(true, opened.status)) return refused(name.refusal(errno));
+    if (!entry.stat(true, opened.status)) return refused(entry.refusal(errno));
     const auto notRegular = [&] {
-        return refused({Refusal::Kind::notRegular, 0, unsigned(opened.status.st_mode), name.isLink()});
+        return refused({Refusal::Kind::notRegular, 0, unsigned(opened.status.st_mode), entry.isLink()});
     };
     if (!S_ISREG(opened.status.st_mode)) return notRegular();
-    opened.descriptor = Descriptor(name.open(O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (opened.descriptor.get() < 0) return refused(name.refusal(errno));
+    opened.descriptor = Descriptor(::openat(at, name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (opened.descriptor.get() < 0) return refused(entry.refusal(errno));
     if (::fstat(opened.descriptor.get(), &opened.status) != 0) return refused({Refusal::Kind::failed, errno});
     if (!S_ISREG(opened.status.st_mode)) return notRegular();
     // Read as any file is, waiting for the disk or share.
@@ -143,10 +134,25 @@ Opened openRegular(const QByteArray& path, qsizetype walkFrom) {
     return opened;
 }
 
+Opened openRegular(const QByteArray& path, qsizetype walkFrom) {
+    if (walkFrom <= 0) return openRegularAt(AT_FDCWD, path);
+    // The file's folder is opened once; the file is looked at and opened in it.
+    Descriptor folder = openStart(path, walkFrom);
+    if (folder.get() < 0) return refused(folderRefusal(errno));
+    const QByteArray below = path.mid(walkFrom + 1);
+    const qsizetype slash = below.lastIndexOf('/');
+    if (slash >= 0) {
+        Descriptor parent = openBelow(folder.get(), below.left(slash), kFolderFlags);
+        if (parent.get() < 0) return refused(folderRefusal(errno));
+        folder = std::move(parent);
+    }
+    return openRegularAt(folder.get(), below.mid(slash + 1));
+}
+
 bool statPath(const QByteArray& path, qsizetype walkFrom, struct stat& st) {
     if (walkFrom <= 0) return ::stat(path.constData(), &st) == 0;
     const Descriptor start = openStart(path, walkFrom);
-    return start.get() >= 0 && statBelow(start.get(), path.mid(walkFrom + 1), true, st);
+    return start.get() >= 0 && statBelow(start.get(), path.mid(walkFrom + 1), st);
 }
 
 } // namespace FileDescriptor

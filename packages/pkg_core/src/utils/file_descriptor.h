@@ -40,9 +40,9 @@ private:
 QString notARegularFile(unsigned mode, bool link);
 
 // Opens below the folder descriptor `at` each folder of `below` in turn
-// without following a link, then its last name with flags. The descriptor,
-// or -1 with errno set.
-int openBelow(int at, const QByteArray& below, int flags);
+// without following a link, then its last name with flags. None, with errno
+// set, when a step fails.
+Descriptor openBelow(int at, const QByteArray& below, int flags);
 
 // Why a name gave no regular file to read.
 struct Refusal {
@@ -76,8 +76,12 @@ struct Opened {
 // and looked at again through the descriptor, which is closed on exec.
 // walkFrom: the length of path's start that names a folder (followed when a
 // link) from which the rest is opened folder by folder without following a
-// link; 0: path is opened as it is.
+// link, once for both looks and the opening; 0: path is opened as it is.
 Opened openRegular(const QByteArray& path, qsizetype walkFrom = 0);
+
+// The same for the file `name` names in the open folder `at` (AT_FDCWD: the
+// working folder).
+Opened openRegularAt(int at, const QByteArray& name);
 
 // What path leads to now (links followed), reached as openRegular reaches
 // it. False when it leads nowhere.

@@ -95,6 +95,38 @@ QString shownHost(const QString& host) {
     return (at < 0 ? host : QChar(0x2026) + host.mid(at)).simplified();
 }
 
+bool isIpv6Address(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    unsigned char address[16];
+    return text == QString::fromLatin1(bytes) && inet_pton(AF_INET6, bytes.constData(), address) == 1;
+}
+
+// A ":" outside the brackets of an address ("[::1]") may part a user name
+// from a password even where no "@" follows ("mailer:S3cret", a lone CR
+// having ended the line before the "@").
+bool colonOutsideAnAddress(const QString& host) {
+    for (qsizetype i = 0; i < host.size(); ++i) {
+        if (host[i] == u'[') {
+            const qsizetype close = host.indexOf(u']', i + 1);
+            if (close > i && isIpv6Address(host.mid(i + 1, close - i - 1))) {
+                i = close;
+                continue;
+            }
+        }
+        if (host[i] == u':') return true;
+    }
+    return false;
+}
+
+MailException invalidHost(const QString& host) {
+    if (colonOutsideAnAddress(host)) {
+        return MailException(QStringLiteral(
+            "Invalid mail server: it holds a \":\" outside the brackets of an address (not shown: it may hold a password)"));
+    }
+    return MailException(
+        QStringLiteral("Invalid mail server: \"%1\" is not a host name or an address").arg(shownHost(host)));
+}
+
 QThreadPool& pool() {
     static QThreadPool p;
     return p;
@@ -123,9 +155,7 @@ QStringList headerLines(const MailMessage& message) {
 QString sendBlocking(const MailMessage& message, const SmtpServerSettings& server) {
     globalInit();
     const QStringList headers = headerLines(message);
-    if (!isHostNameOrAddress(server.host.trimmed()))
-        throw MailException(QStringLiteral("Invalid mail server: \"%1\" is not a host name or an address")
-                                .arg(shownHost(server.host)));
+    if (!isHostNameOrAddress(server.host.trimmed())) throw invalidHost(server.host);
     if (server.invalidPort) {
         // The setting may be anything up to the settings file's size.
         QString given = server.invalidPort->simplified();
