@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -670,6 +671,126 @@ TEST_F(EnvironmentTest, AFaultIsPlacedOnItsLineWhateverEndsTheLines) {
          "parse error at line 3, column 21"},
         {"JSON, mixed", "{\r\n  \"PUBLISH_TO\": \"off\",\r\r  \"MAIL_HOST\": \"x\\u0000y\"\n}",
          "escaped control character U+0000 at line 4, column 18"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(work(), c.content);
+        expectRefused(QString::fromLatin1(c.complaint));
+    }
+}
+
+namespace {
+
+// Runs make in a child process as the user "nobody"; false when it cannot
+// become that user (not run as root) or make fails.
+bool asAnotherUser(const std::function<bool()>& make) {
+    return inChildProcess([&] {
+        constexpr uid_t nobody = 65534;
+        if (::geteuid() != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            return QStringLiteral("cannot become another user");
+        return make() ? QStringLiteral("made") : QStringLiteral("not made");
+    }) == QStringLiteral("made");
+}
+
+bool writeFile(const QByteArray& path, const QByteArray& content, mode_t mode) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const bool written = fd >= 0 && ::write(fd, content.constData(), size_t(content.size())) == content.size();
+    if (fd >= 0) ::close(fd);
+    return written && ::chmod(path.constData(), mode) == 0; // past the umask
+}
+
+} // namespace
+
+// The file sets where the usage record and mail go: one that another user
+// may have written (put in a shared folder above the working folder, or
+// writable by everyone) is refused, never passed over for a file further up.
+TEST_F(EnvironmentTest, AFileAnotherUserMayHaveWrittenIsRefused) {
+    write(root.filePath(QStringLiteral("a")), "PUBLISH_TO=https://above.example\n");
+    // A shared folder: every user may add files, none remove another's.
+    for (QString folder = work(); folder.startsWith(rootPath()); folder = QFileInfo(folder).path())
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(work()).constData(), 01777), 0);
+    const QByteArray path = QFile::encodeName(file());
+    const QByteArray target = path + ".target";
+    const QByteArray content = "PUBLISH_TO=https://own.example\n";
+    const auto own = [&](mode_t mode) { return writeFile(path, content, mode); };
+    const auto linkTo = [&](mode_t mode) {
+        return writeFile(target, content, mode) && ::symlink(target.constData(), path.constData()) == 0;
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+        const char* complaint; // nullptr: read
+        bool otherUser = false;
+    } cases[] = {
+        {"the user's own", [&] { return own(0644); }, nullptr},
+        {"the user's own, its group may write it", [&] { return own(0664); }, nullptr},
+        {"the user's own link to a file of the user's", [&] { return linkTo(0600); }, nullptr},
+        {"the user's own, every user may write it", [&] { return own(0666); }, "Every user may write it (it belongs to "},
+        {"the user's own link to a file every user may write", [&] { return linkTo(0646); }, "Every user may write it"},
+        {"another user's", [&] { return asAnotherUser([&] { return own(0644); }); },
+         "It belongs to nobody (uid 65534), not to the user the program runs as or root", true},
+        {"another user's link to a file of the user's",
+         [&] {
+             return writeFile(target, content, 0644) &&
+                    asAnotherUser([&] { return ::symlink(target.constData(), path.constData()) == 0; });
+         },
+         "It is a link that belongs to nobody (uid 65534)", true},
+        {"the user's link to another user's file",
+         [&] {
+             return asAnotherUser([&] { return writeFile(target, content, 0644); }) &&
+                    ::symlink(target.constData(), path.constData()) == 0;
+         },
+         "It belongs to nobody (uid 65534)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink(path.constData());
+        ::unlink(target.constData());
+        if (c.otherUser && ::geteuid() != 0) {
+            std::cout << "[  SKIPPED ] " << c.name << ": not run as root, so no file of another user can be made\n";
+            continue;
+        }
+        ASSERT_TRUE(c.make());
+        if (!c.complaint) {
+            EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://own.example"));
+            continue;
+        }
+        const QString message = expectRefused(QString::fromLatin1(c.complaint));
+        EXPECT_FALSE(message.contains(QLatin1String("own.example"))) << "the content is shown";
+    }
+
+    // A file read once and then opened to every user is refused from then on.
+    ::unlink(path.constData());
+    ASSERT_TRUE(own(0644));
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://own.example"));
+    ASSERT_EQ(::chmod(path.constData(), 0666), 0);
+    expectRefused(QStringLiteral("Every user may write it"));
+    ASSERT_EQ(::chmod(path.constData(), 0644), 0);
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://own.example"));
+}
+
+// The decoder reads JSON with runs of white space made one blank: a fault is
+// found in that text and placed in the file as written, lines and columns
+// counted as the reader counts them. Key=value faults are placed in the
+// bytes as written.
+TEST_F(EnvironmentTest, AFaultAfterRunsOfWhiteSpaceIsPlacedInTheFileAsWritten) {
+    const BadFile cases[] = {
+        {"two tabs in a value, then a missing colon",
+         "{\"MAIL_HOST\": \"a\t\tb\",\n\"PUBLISH_TO\" \"off\"}", "parse error at line 2, column 18: "},
+        {"a blank, a byte-order mark, then the fault", " \xEF\xBB\xBF{\"PUBLISH_TO\": \"off\",  \"MAIL_HOST\" 1}",
+         "parse error at line 1, column 38: "},
+        {"a byte-order mark opening the file", "\xEF\xBB\xBF{\"PUBLISH_TO\": \"off\",  \"MAIL_HOST\" 1}",
+         "parse error at line 1, column 36: "},
+        {"blank lines and runs before", "\r\n\r\n  {\r\n\r\n\t\t\"PUBLISH_TO\":    \"off\"   \"MAIL_HOST\": 1}",
+         "parse error at line 5, column 38: "},
+        {"a fault on a run", "{\"PUBLISH_TO\": tru  \n e}", "parse error at line 1, column 19: "},
+        {"runs and characters beyond one unit", "{\"A\": \"\xC3\xA9\xF0\x9F\x98\x80  x\"   \"B\": 1}",
+         "parse error at line 1, column 19: "},
+        {"escaped control after runs", "{\"A\":   \"x\",\r\n\t\t\"B\": \"\\u0001\"}",
+         "escaped control character U+0001 at line 2, column 9"},
+        {"key=value, runs of blanks and tabs", QByteArrayLiteral("PUBLISH_TO=off\t\t\n  MAIL_HOST=  a\0"),
+         "control character U+0000 at line 2, column 16"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

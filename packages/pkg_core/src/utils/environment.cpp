@@ -1,5 +1,6 @@
 #include "pkg_core/src/utils/environment.h"
 
+#include "pkg_core/src/constants/qv_regexes.h"
 #include "pkg_core/src/exceptions/settings_file_exception.h"
 #include "pkg_core/src/extensions/file_extension.h"
 #include "pkg_core/src/extensions/string_extension.h"
@@ -11,9 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -22,12 +25,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #ifndef MIRVO_PUBLISH_TO
 #define MIRVO_PUBLISH_TO "https://kravix.torvak.example"
@@ -37,33 +40,63 @@ namespace {
 
 const QString kKey = QStringLiteral("PUBLISH_TO");
 
-// The settings file found: the folder that holds it, open, its name there,
-// and its path as messages name it.
-struct Found {
-    FileDescriptor::Descriptor folder;
-    QByteArray name;
-    QString path;
-};
+// How the folders of a search are opened: O_PATH, so that a folder that may
+// be searched but not listed is looked in all the same.
+constexpr int kSearchFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 // How messages name the folders of a search: by path from the working
 // folder's, or, when the system can give it none (a folder removed, or one
 // deeper than the path limit below a folder that may not be read), relative
-// to the working folder.
+// to the working folder. The working folder's path is asked for only when a
+// message needs it.
 class FolderName {
 public:
-    explicit FolderName(std::optional<QString> path)
-        : m_path(path ? std::move(*path) : QStringLiteral("./")), m_known(path.has_value()) {}
+    // Without a path: the folder the program runs in.
+    explicit FolderName(std::optional<QString> path = std::nullopt) : m_path(std::move(path)) {}
     QString file(const QString& fileName) const {
-        return m_known ? FileExtension::withParent(fileName, m_path) : m_path + fileName;
+        if (!m_path) m_path = workingFolderPath();
+        if (!m_path->isEmpty()) {
+            QString path = *m_path;
+            for (int i = 0; i < m_ups; ++i) path = FileExtension::parentPath(path);
+            return FileExtension::withParent(fileName, path);
+        }
+        QString relative = m_ups == 0 ? QStringLiteral("./") : QString();
+        for (int i = 0; i < m_ups; ++i) relative += QStringLiteral("../");
+        return relative + fileName;
     }
-    void up() {
-        if (m_known) m_path = FileExtension::parentPath(m_path);
-        else m_path = m_path == QLatin1String("./") ? QStringLiteral("../") : m_path + QStringLiteral("../");
-    }
+    void up() { ++m_ups; }
 
 private:
-    QString m_path;
-    bool m_known;
+    // Empty when the system knows none.
+    static QString workingFolderPath() {
+        QString path;
+        // Unlike a buffer of the path limit's size, the system's own holds a path of any length.
+        if (char* name = ::getcwd(nullptr, 0)) {
+            if (name[0] == '/') path = QFile::decodeName(name);
+            std::free(name);
+        }
+        return path;
+    }
+
+    mutable std::optional<QString> m_path;
+    int m_ups = 0;
+};
+
+// The settings file found: the folder that holds it, open, its name there,
+// what stands by that name (a link is not followed), and how messages name it.
+struct Found {
+    FileDescriptor::Descriptor folder;
+    struct stat folderStatus {};
+    QString fileName;
+    struct stat entry {};
+    FolderName shown;
+
+    QByteArray name() const { return QFile::encodeName(fileName); }
+    QString path() const { return shown.file(fileName); }
+    // Which file this is, without asking for the path.
+    QString key() const {
+        return QStringLiteral("%1:%2/").arg(folderStatus.st_dev).arg(folderStatus.st_ino) + fileName;
+    }
 };
 
 SettingsFileException cannotLookUp(const QString& path, int error) {
@@ -87,14 +120,13 @@ std::optional<Found> findUpward(const QString& fileName, FileDescriptor::Descrip
     };
     if (folder.get() < 0 || ::fstat(folder.get(), &here) != 0) throw failed();
     for (;;) {
-        struct stat own {};
-        if (::fstatat(folder.get(), name.constData(), &own, AT_SYMLINK_NOFOLLOW) == 0)
-            return Found{std::move(folder), name, shown.file(fileName)};
+        struct stat entry {};
+        if (::fstatat(folder.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0)
+            return Found{std::move(folder), here, fileName, entry, std::move(shown)};
         if (errno != ENOENT) throw failed();
         shown.up();
-        // O_PATH: a folder that may be searched but not listed is looked in all the same.
-        FileDescriptor::Descriptor parent(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        // A folder removed while the program runs in it has no parent to search.
+        FileDescriptor::Descriptor parent(::openat(folder.get(), "..", kSearchFlags));
+        // Gone on the way up (a share taken away): there is nothing above to search.
         if (parent.get() < 0 && errno == ENOENT) return std::nullopt;
         struct stat above {};
         if (parent.get() < 0 || ::fstat(parent.get(), &above) != 0) throw failed();
@@ -107,22 +139,14 @@ std::optional<Found> findUpward(const QString& fileName, FileDescriptor::Descrip
 
 // From the folder the program runs in, as the system knows it.
 std::optional<Found> findFromWorkingFolder(const QString& fileName) {
-    std::optional<QString> path;
-    // Unlike a buffer of the path limit's size, the system's own holds a path of any length.
-    if (char* name = ::getcwd(nullptr, 0)) {
-        if (name[0] == '/') path = QFile::decodeName(name);
-        std::free(name);
-    }
-    const FolderName shown(std::move(path));
-    FileDescriptor::Descriptor folder(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    return findUpward(fileName, std::move(folder), shown);
+    return findUpward(fileName, FileDescriptor::Descriptor(::open(".", kSearchFlags)), FolderName());
 }
 
 std::optional<Found> findFrom(const QString& fileName, const QString& workingFolder) {
     const QString canonical = QFileInfo(workingFolder).canonicalFilePath();
-    const FolderName shown(canonical.isEmpty() ? QFileInfo(workingFolder).absoluteFilePath() : canonical);
-    FileDescriptor::Descriptor folder(::open(QFile::encodeName(workingFolder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    return findUpward(fileName, std::move(folder), shown);
+    FolderName shown(canonical.isEmpty() ? QFileInfo(workingFolder).absoluteFilePath() : canonical);
+    FileDescriptor::Descriptor folder(::open(QFile::encodeName(workingFolder).constData(), kSearchFlags));
+    return findUpward(fileName, std::move(folder), std::move(shown));
 }
 
 // The address is sent requests and opened in the browser: only a real web address serves.
@@ -229,10 +253,19 @@ std::optional<QString> textFault(const QByteArray& bytes) {
     return std::nullopt;
 }
 
+// The place of text[index] in the file: a low surrogate is one character
+// with the high surrogate before it. The text has no byte-order mark of the
+// file's, which is no character.
+Position positionOf(QStringView text, qsizetype index) {
+    Position at;
+    for (qsizetype i = 0; i < index && i < text.size(); ++i)
+        if (!text[i].isLowSurrogate()) at.pass(text[i].unicode());
+    return at;
+}
+
 // Where a text of decoded JSON holds a control character that the file
 // wrote as an escape ("\u0000", "\b"). The text is known to decode.
 std::optional<QString> escapedControlFault(QStringView text) {
-    Position at;
     bool inString = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -245,14 +278,9 @@ std::optional<QString> escapedControlFault(QStringView text) {
             else if (kind == u'f') decoded = 0x0C;
             else if (kind == u'u') decoded = text.mid(i + 2, 4).toUInt(nullptr, 16);
             if (decoded && isRefusedControl(*decoded))
-                return placed(QStringLiteral("escaped ") + controlKind(*decoded), at);
-            at.pass(c.unicode());
+                return placed(QStringLiteral("escaped ") + controlKind(*decoded), positionOf(text, i));
             ++i; // the escaped character is no quote
-            at.pass(kind.unicode());
-            continue;
         }
-        // A low surrogate is one character with the high surrogate before it.
-        if (!c.isLowSurrogate()) at.pass(c.unicode());
     }
     return std::nullopt;
 }
@@ -276,8 +304,26 @@ QString faultKind(const nlohmann::detail::exception& fault) {
     return QString::fromStdString(kind);
 }
 
-// Where the text fails to decode, found by a second pass that builds nothing.
-QString describeJsonFault(const std::string& text) {
+// Where in `text` the character at `index` of trimAll(text) stood: the
+// decoder reads the text trimmed, each run of white space made one blank,
+// while the place of a fault is the one in the file as written.
+qsizetype indexBeforeCollapse(const QString& text, qsizetype index) {
+    qsizetype lead = 0;
+    while (lead < text.size() && text[lead].isSpace()) ++lead;
+    qsizetype dropped = 0;
+    for (auto runs = reMultipleSpaces().globalMatch(text.trimmed()); runs.hasNext();) {
+        const QRegularExpressionMatch run = runs.next();
+        const qsizetype blank = run.capturedStart() - dropped; // where the run's blank stands
+        if (index < blank) break;
+        if (index == blank) return lead + run.capturedStart();
+        dropped += run.capturedLength() - 1;
+    }
+    return lead + index + dropped;
+}
+
+// Where the collapsed text fails to decode, found by a second pass that
+// builds nothing, and placed in the text as written.
+QString describeJsonFault(const QString& text, const std::string& collapsed) {
     struct Locator : nlohmann::json_sax<nlohmann::json> {
         bool null() override { return true; }
         bool boolean(bool) override { return true; }
@@ -299,26 +345,31 @@ QString describeJsonFault(const std::string& text) {
         std::size_t at = 0;
         QString kind;
     } locator;
-    nlohmann::json::sax_parse(text, &locator);
+    nlohmann::json::sax_parse(collapsed, &locator);
     if (locator.kind.isEmpty()) return QStringLiteral("parse error: the text is no JSON");
     // The decoder's position counts the byte it stopped on.
-    const std::size_t fault = std::min(text.size(), locator.at > 0 ? locator.at - 1 : 0);
-    Position at;
+    const std::size_t fault = std::min(collapsed.size(), locator.at > 0 ? locator.at - 1 : 0);
+    // UTF-16 units before it: one for each byte that starts a character, two for one of four bytes.
+    qsizetype index = 0;
     for (std::size_t i = 0; i < fault; ++i) {
-        // One character for each byte that does not continue one.
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) at.pass(static_cast<unsigned char>(text[i]));
+        const auto byte = static_cast<unsigned char>(collapsed[i]);
+        if ((byte & 0xC0) != 0x80) index += byte >= 0xF0 ? 2 : 1;
     }
-    return QStringLiteral("parse error at %1: %2").arg(at.text(), locator.kind);
+    // The end of the text decoded is the end of the file, past any white space trimmed.
+    const qsizetype written = fault == collapsed.size() ? text.size() : indexBeforeCollapse(text, index);
+    return placed(QStringLiteral("parse error"), positionOf(text, written)) +
+           QStringLiteral(": ") + locator.kind;
 }
 
-Values jsonValues(const QString& path, const QString& text, const QString& collapsed) {
+Values jsonValues(const QString& path, const QString& text) {
+    const std::string collapsed = StringExtension::trimAll(text).toStdString();
     nlohmann::json json;
     try {
-        json = BoundedJson::parse(collapsed.toStdString());
+        json = BoundedJson::parse(collapsed);
     } catch (const BoundedJson::DepthError& e) {
         throw SettingsFileException(path, QString::fromUtf8(e.what()));
     } catch (const nlohmann::json::exception&) {
-        throw SettingsFileException(path, describeJsonFault(text.toStdString()));
+        throw SettingsFileException(path, describeJsonFault(text, collapsed));
     }
     if (const auto fault = escapedControlFault(text)) throw SettingsFileException(path, *fault);
     Values values{QHash<QString, QString>(), EnvFile()};
@@ -344,6 +395,41 @@ SettingsFileException refused(const QString& path, const FileDescriptor::Refusal
     return cannotOpen(path, refusal.error);
 }
 
+// The user a uid names, as messages show it: "nobody (uid 65534)".
+QString userName(uid_t uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return QStringLiteral("%1 (uid %2)").arg(QString::fromLocal8Bit(found->pw_name)).arg(uid);
+    return QStringLiteral("uid %1").arg(uid);
+}
+
+// The file sets where the usage record goes and which server carries mail:
+// only one of the user's own or of root's counts, and only when no other
+// user may write it, as a file that another user put in a shared folder
+// above the working folder must not count.
+bool ownedByUserOrRoot(const struct stat& status) { return status.st_uid == ::geteuid() || status.st_uid == 0; }
+
+std::optional<QString> untrustedLink(const struct stat& link) {
+    if (ownedByUserOrRoot(link)) return std::nullopt;
+    return QStringLiteral("It is a link that belongs to %1, not to the user the program runs as or root: "
+                          "copy the file it leads to into a file of your own")
+        .arg(userName(link.st_uid));
+}
+
+std::optional<QString> untrustedFile(const struct stat& file) {
+    if (!ownedByUserOrRoot(file))
+        return QStringLiteral("It belongs to %1, not to the user the program runs as or root: "
+                              "copy it into a file of your own")
+            .arg(userName(file.st_uid));
+    if (file.st_mode & S_IWOTH)
+        return QStringLiteral("Every user may write it (it belongs to %1): take their write permission away "
+                              "(chmod o-w) or copy it into a file of your own")
+            .arg(userName(file.st_uid));
+    return std::nullopt;
+}
+
 // A "{" as the first character past blanks and a byte-order mark makes the file JSON.
 bool opensWithBrace(QStringView text) {
     for (const QChar c : text) {
@@ -357,9 +443,13 @@ bool opensWithBrace(QStringView text) {
 // file or a link that leads nowhere, cannot be opened or read, is too large,
 // or does not decode.
 Values readSettings(const Found& found) {
-    const QString& path = found.path;
-    const FileDescriptor::Opened opened = FileDescriptor::openRegularAt(found.folder.get(), found.name);
+    const QString path = found.path();
+    if (S_ISLNK(found.entry.st_mode)) {
+        if (const auto fault = untrustedLink(found.entry)) throw SettingsFileException(path, *fault);
+    }
+    const FileDescriptor::Opened opened = FileDescriptor::openRegularAt(found.folder.get(), found.name());
     if (opened.refusal) throw refused(path, *opened.refusal);
+    if (const auto fault = untrustedFile(opened.status)) throw SettingsFileException(path, *fault);
     QFile file;
     if (!file.open(opened.descriptor.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         throw SettingsFileException(path, QStringLiteral("Cannot open file: ") + file.errorString());
@@ -374,7 +464,7 @@ Values readSettings(const Found& found) {
     if (bytes.size() > kMaxSettingsBytes) throw tooLarge();
     if (const auto fault = textFault(bytes)) throw SettingsFileException(path, *fault);
     const QString text = QString::fromUtf8(bytes);
-    if (opensWithBrace(text)) return jsonValues(path, text, StringExtension::trimAll(text));
+    if (opensWithBrace(text)) return jsonValues(path, text);
     return Values{std::nullopt, EnvFile::parse(text)};
 }
 
@@ -384,7 +474,9 @@ struct Stamp {
     ino_t inode = 0;
     off_t size = 0;
     std::int64_t modified = 0; // ns
-    std::int64_t changed = 0;  // ns; also moves with the file's rights
+    std::int64_t changed = 0;  // ns; also moves with the file's rights and owner
+    ino_t entryInode = 0;
+    std::int64_t entryChanged = 0; // ns
     bool operator==(const Stamp&) const = default;
 };
 
@@ -392,8 +484,15 @@ std::int64_t nanoseconds(const timespec& t) { return std::int64_t(t.tv_sec) * 10
 
 std::optional<Stamp> stampOf(const Found& found) {
     struct stat info {};
-    if (::fstatat(found.folder.get(), found.name.constData(), &info, 0) != 0) return std::nullopt;
-    return Stamp{info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+    if (::fstatat(found.folder.get(), found.name().constData(), &info, 0) != 0) return std::nullopt;
+    // The name's own inode and change time too: a link put in another's place is another file.
+    return Stamp{info.st_dev,
+                 info.st_ino,
+                 info.st_size,
+                 nanoseconds(info.st_mtim),
+                 nanoseconds(info.st_ctim),
+                 found.entry.st_ino,
+                 nanoseconds(found.entry.st_ctim)};
 }
 
 // Start-up, the registry and every mail ask for settings; the file is read
@@ -405,7 +504,7 @@ std::shared_ptr<const Values> settingsOf(const Found& found) {
         // change again with the same stamp: only an older one is kept.
         bool settled = false;
         std::shared_ptr<const Values> values;
-        std::exception_ptr error;
+        std::optional<QString> error;
     };
     constexpr std::int64_t kClockStep = 2'000'000'000; // ns; coarser than any local file system's
     static std::mutex mutex;
@@ -414,16 +513,17 @@ std::shared_ptr<const Values> settingsOf(const Found& found) {
     timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const std::optional<Stamp> stamp = stampOf(found);
-    auto it = cache.find(found.path);
+    const QString key = found.key();
+    auto it = cache.find(key);
     if (!stamp || it == cache.end() || !it->settled || it->stamp != *stamp) {
         Read read;
         try {
             read.values = std::make_shared<const Values>(readSettings(found));
-        } catch (const SettingsFileException&) {
-            read.error = std::current_exception();
+        } catch (const SettingsFileException& e) {
+            read.error = e.error();
         }
         if (!stamp) {
-            if (read.error) std::rethrow_exception(read.error);
+            if (read.error) throw SettingsFileException(found.path(), *read.error);
             return read.values;
         }
         read.stamp = *stamp;
@@ -431,9 +531,10 @@ std::shared_ptr<const Values> settingsOf(const Found& found) {
         // ahead of it (a file dated in the future) cannot recur after a write.
         const std::int64_t at = nanoseconds(now);
         read.settled = stamp->modified - at > kClockStep || at - std::max(stamp->modified, stamp->changed) > kClockStep;
-        it = cache.insert(found.path, std::move(read));
+        it = cache.insert(key, std::move(read));
     }
-    if (it->error) std::rethrow_exception(it->error);
+    // Named as this search reaches it: the same file may be reached from another folder.
+    if (it->error) throw SettingsFileException(found.path(), *it->error);
     return it->values;
 }
 
