@@ -88,13 +88,6 @@ bool isHostNameOrAddress(const QString& host) {
     return name.match(host).hasMatch();
 }
 
-// A host as messages show it: what stands before an "@" may be a user name
-// and password.
-QString shownHost(const QString& host) {
-    const qsizetype at = host.lastIndexOf(QLatin1Char('@'));
-    return (at < 0 ? host : QChar(0x2026) + host.mid(at)).simplified();
-}
-
 bool isIpv6Address(const QString& text) {
     const QByteArray bytes = text.toLatin1();
     unsigned char address[16];
@@ -118,13 +111,14 @@ bool colonOutsideAnAddress(const QString& host) {
     return false;
 }
 
+// A host that is not taken is not shown, whole or in part: a user name and
+// password may stand anywhere in it ("mailer%3AS3cret", "[::1]S3cret").
 MailException invalidHost(const QString& host) {
     if (colonOutsideAnAddress(host)) {
         return MailException(QStringLiteral(
             "Invalid mail server: it holds a \":\" outside the brackets of an address (not shown: it may hold a password)"));
     }
-    return MailException(
-        QStringLiteral("Invalid mail server: \"%1\" is not a host name or an address").arg(shownHost(host)));
+    return MailException(QStringLiteral("Invalid mail server: MAIL_HOST is not a host name or an address"));
 }
 
 QThreadPool& pool() {
@@ -156,13 +150,9 @@ QString sendBlocking(const MailMessage& message, const SmtpServerSettings& serve
     globalInit();
     const QStringList headers = headerLines(message);
     if (!isHostNameOrAddress(server.host.trimmed())) throw invalidHost(server.host);
-    if (server.invalidPort) {
-        // The setting may be anything up to the settings file's size.
-        QString given = server.invalidPort->simplified();
-        if (given.size() > 40) given = given.left(40) + QChar(0x2026);
-        throw MailException(
-            QStringLiteral("Invalid mail server port: \"%1\" is not a whole number from 1 to 65535").arg(given));
-    }
+    // Named, not quoted: the value may be a user name and password ("mailer:S3cret").
+    if (server.invalidPort)
+        throw MailException(QStringLiteral("Invalid mail server port: MAIL_PORT is not a whole number from 1 to 65535"));
     if (server.port <= 0 || server.port > 65535)
         throw MailException(QStringLiteral("Invalid mail server port: %1").arg(server.port));
 
