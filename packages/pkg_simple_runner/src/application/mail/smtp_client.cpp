@@ -69,6 +69,14 @@ curl_slist* append(curl_slist* list, const QString& line) {
     return next;
 }
 
+// Whether text is an address of the family (AF_INET, AF_INET6) as the
+// system reads one.
+bool isAddress(const QString& text, int family) {
+    const QByteArray bytes = text.toLatin1();
+    unsigned char address[16];
+    return text == QString::fromLatin1(bytes) && inet_pton(family, bytes.constData(), address) == 1;
+}
+
 // The host goes into the server's address: a user, port, path or anything
 // else in it would change where the mail goes and how the client greets.
 bool isHostNameOrAddress(const QString& host) {
@@ -77,21 +85,11 @@ bool isHostNameOrAddress(const QString& host) {
         bare = bare.mid(1, bare.size() - 2);
         if (!bare.contains(QLatin1Char(':'))) return false;
     }
-    const QByteArray bytes = bare.toLatin1();
-    unsigned char address[16];
-    if (bare == QString::fromLatin1(bytes) && (inet_pton(AF_INET, bytes.constData(), address) == 1 ||
-                                               inet_pton(AF_INET6, bytes.constData(), address) == 1))
-        return true;
+    if (isAddress(bare, AF_INET) || isAddress(bare, AF_INET6)) return true;
     if (bare != host) return false;
     static const QRegularExpression name(QStringLiteral(
         "^(?=.{1,253}\\.?$)[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\\.?$"));
     return name.match(host).hasMatch();
-}
-
-bool isIpv6Address(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    unsigned char address[16];
-    return text == QString::fromLatin1(bytes) && inet_pton(AF_INET6, bytes.constData(), address) == 1;
 }
 
 // A ":" outside the brackets of an address ("[::1]") may part a user name
@@ -101,7 +99,7 @@ bool colonOutsideAnAddress(const QString& host) {
     for (qsizetype i = 0; i < host.size(); ++i) {
         if (host[i] == u'[') {
             const qsizetype close = host.indexOf(u']', i + 1);
-            if (close > i && isIpv6Address(host.mid(i + 1, close - i - 1))) {
+            if (close > i && isAddress(host.mid(i + 1, close - i - 1), AF_INET6)) {
                 i = close;
                 continue;
             }
