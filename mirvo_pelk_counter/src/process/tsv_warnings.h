@@ -96,7 +96,7 @@ private:
 
     Kind m_strayQuotes{"TSV file '%1': %2 more quotes open a cell and are not closed, read as plain text"};
     Kind m_tabsAndBreaks{"TSV file '%1': %2 more quoted cells hold tabs and line breaks, read as one cell each"};
-    Kind m_loneQuotes{"TSV file '%1': %2 more quoted cells begin with a tab or line break"};
+    Kind m_cellsBeginningWithTabOrBreak{"TSV file '%1': %2 more quoted cells begin with a tab or line break"};
     Kind m_leftOutRows{"TSV file '%1': %2 more rows are left out, as their first cell is an empty quoted cell"};
     Kind m_unsureCells{"TSV file '%1': %2 more quoted cells hold a tab or line break in a list with rows of another "
                        "length or stray quotes"};
