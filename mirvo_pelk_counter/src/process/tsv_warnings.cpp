@@ -183,7 +183,7 @@ void TsvWarnings::strayQuote(qint64 line) {
 // or inch mark) joins cells or rows like that. A cell that holds both, or
 // begins with one, is named in every list; one that holds either is named
 // once the list proves to be no clean export.
-void TsvWarnings::quotedCell(qint64 from, qint64 to, bool tab, char begins) {
+void TsvWarnings::quotedCell(qint64 from, qint64 to, bool tab, std::optional<char> begins) {
     if (tab && to > from) {
         if (!nameNext(m_tabsAndBreaks)) return;
         warn(QStringLiteral("TSV file '%1', %2: a quoted cell holds tabs and line breaks, read as one cell")
@@ -192,7 +192,7 @@ void TsvWarnings::quotedCell(qint64 from, qint64 to, bool tab, char begins) {
         if (!nameNext(m_cellsBeginningWithTabOrBreak)) return;
         warn(QStringLiteral("TSV file '%1', %2: a quoted cell begins with %3: a lone quote (a ditto mark) may have "
                             "joined cells or rows")
-                 .arg(m_file, lines(from, to), begins == '\t' ? QStringLiteral("a tab") : QStringLiteral("a line break")));
+                 .arg(m_file, lines(from, to), *begins == '\t' ? QStringLiteral("a tab") : QStringLiteral("a line break")));
     } else if (nameNext(m_unsureCells)) {
         m_unsure.emplace_back(from, to);
     }
