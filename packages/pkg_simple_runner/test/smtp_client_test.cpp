@@ -19,8 +19,8 @@ namespace {
 
 using namespace MailTestValues;
 
-// A mail host or port that is not taken is named without its value: it may
-// hold a password.
+// A refused mail host or port is named without its value: it may hold a
+// password.
 const QString kColonInTheMailHost = QStringLiteral(
     "Invalid mail server: it holds a \":\" outside the brackets of an address (not shown: it may hold a password)");
 const QString kNoHostNameOrAddress = QStringLiteral("Invalid mail server: MAIL_HOST is not a host name or an address");
@@ -231,10 +231,10 @@ TEST_F(SmtpLoopback, FeedbackOutcomeInASnackBar) {
     EXPECT_EQ(good.messageCount(), 1);
 }
 
-// A user name and password in a mail host or port that is not taken stay out
-// of the snack bar, whole or in part: a ":" outside the brackets of an
-// address, as a lone CR before the "@" leaves it in a file with old line
-// ends, has a message of its own.
+// A user name and password in a refused mail host or port stay out of the
+// snack bar, not even a part shown; a host with a ":" outside the brackets
+// of an address, as a lone CR before the "@" leaves it in a file with old
+// line ends, has a message of its own.
 TEST_F(SmtpLoopback, APasswordInTheMailHostOrPortIsNotShown) {
     SmtpPeer peer(SmtpPeer::Mode::StartTls, trusted);
     ASSERT_TRUE(peer.started());

@@ -109,8 +109,8 @@ bool colonOutsideAnAddress(const QString& host) {
     return false;
 }
 
-// A host that is not taken is not shown, whole or in part: a user name and
-// password may stand anywhere in it ("mailer%3AS3cret", "[::1]S3cret").
+// A refused host is not shown, not even in part: a user name and password
+// may stand anywhere in it ("mailer%3AS3cret", "[::1]S3cret").
 MailException invalidHost(const QString& host) {
     if (colonOutsideAnAddress(host)) {
         return MailException(QStringLiteral(
