@@ -983,7 +983,9 @@ TEST_F(TsvTest, AgreesWithALineByLineReading) {
 }
 
 // The README's reading of quotes and what it names, as plainly as it reads.
-enum class Named { strayQuote, tabsAndBreaks, loneQuote, unsure, joined, leftOut, moreCells, notWhole, otherName, noColumn };
+enum class Named {
+    strayQuote, tabsAndBreaks, beginsWithTabOrBreak, unsure, joined, leftOut, moreCells, notWhole, otherName, noColumn
+};
 
 struct ModelRow {
     QList<QByteArray> cells;
@@ -1056,11 +1058,12 @@ QList<ModelRow> modelRows(const QByteArray& t) {
             const auto first = std::find_if(text.begin(), text.end(), [](QChar c) {
                 return c == u'\t' || c == u'\n' || c == u'\r' || !(c.isSpace() || c == QChar(0xFEFF));
             });
-            const bool lone = first != text.end() && (*first == u'\t' || *first == u'\n' || *first == u'\r');
+            const bool beginsWithTabOrBreak =
+                first != text.end() && (*first == u'\t' || *first == u'\n' || *first == u'\r');
             if (tab && lineBreak) {
                 row.named.insert(Named::tabsAndBreaks);
-            } else if (lone) {
-                row.named.insert(Named::loneQuote);
+            } else if (beginsWithTabOrBreak) {
+                row.named.insert(Named::beginsWithTabOrBreak);
             } else if (tab || lineBreak) {
                 row.unsureCell = true;
             }
@@ -1158,8 +1161,9 @@ std::set<Named> namedIn(const QStringList& warnings) {
     const std::pair<const char*, Named> kinds[] = {
         {"a quote opens a cell", Named::strayQuote}, {"quotes open a cell", Named::strayQuote},
         {"hold tabs and line breaks", Named::tabsAndBreaks}, {"holds tabs and line breaks", Named::tabsAndBreaks},
-        {"begin with a tab or line break", Named::loneQuote}, {"begins with a tab:", Named::loneQuote},
-        {"begins with a line break:", Named::loneQuote}, {"the row is left out", Named::leftOut},
+        {"begin with a tab or line break", Named::beginsWithTabOrBreak},
+        {"begins with a tab:", Named::beginsWithTabOrBreak}, {"begins with a line break:", Named::beginsWithTabOrBreak},
+        {"the row is left out", Named::leftOut},
         {"rows are left out", Named::leftOut},
         {"rows of another length or stray quotes", Named::unsure},
         {"quoted tab or line break", Named::joined}, {"more cells than the header", Named::moreCells},

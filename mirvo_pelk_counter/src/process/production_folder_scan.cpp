@@ -136,15 +136,13 @@ private:
     bool readFolder(const QByteArray& relative, std::vector<QByteArray>& folders) {
         // Opened folder by folder without following a link: a folder swapped
         // for a link is not entered, and depth is no limit.
-        const int fd = relative.isEmpty()
-                           ? ::dup(m_rootFd.get())
-                           : FileDescriptor::openBelow(m_rootFd.get(), relative,
-                                                       O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
-                                 .release();
-        DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+        FileDescriptor::Descriptor fd =
+            relative.isEmpty() ? FileDescriptor::Descriptor(::dup(m_rootFd.get()))
+                               : FileDescriptor::openBelow(m_rootFd.get(), relative,
+                                                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        DIR* dir = fd.get() >= 0 ? ::fdopendir(fd.get()) : nullptr;
         if (!dir) {
             const int error = errno;
-            if (fd >= 0) ::close(fd);
             if (relative.isEmpty()) {
                 throw FileSystemException(QStringLiteral("Cannot read the production folder: ") + systemErrorText(error),
                                           m_root);
@@ -152,6 +150,7 @@ private:
             warn(relative, QStringLiteral("folder not readable (%1)").arg(systemErrorText(error)));
             return true;
         }
+        fd.release(); // closed with the folder's stream from here
         const int dirFd = ::dirfd(dir);
         for (unsigned entries = 1;; ++entries) {
             if (entries % 256 == 0 && !keepGoing()) {

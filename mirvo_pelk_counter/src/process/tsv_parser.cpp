@@ -509,7 +509,7 @@ private:
             // Past white space as the trim sees it: a no-break space typed after a ditto mark too.
             const char t = *reinterpret_cast<const char*>(
                 skipSpace(reinterpret_cast<const Byte*>(q + 1), reinterpret_cast<const Byte*>(close), false));
-            m_warnings.quotedCell(from, from + breaks, tab, isTabOrBreak(t) ? t : '\0');
+            m_warnings.quotedCell(from, from + breaks, tab, isTabOrBreak(t) ? std::optional(t) : std::nullopt);
             m_quotedTabOrBreak = true;
             m_breaksInRow += breaks;
         }

@@ -125,7 +125,8 @@ void TsvWarnings::headerStarts() {
     m_otherNames.clear();
     m_otherNameCount = {};
     m_unsure.clear();
-    for (Kind* kind : {&m_strayQuotes, &m_tabsAndBreaks, &m_loneQuotes, &m_unsureCells}) kind->count = 0;
+    for (Kind* kind : {&m_strayQuotes, &m_tabsAndBreaks, &m_cellsBeginningWithTabOrBreak, &m_unsureCells})
+        kind->count = 0;
     m_clean = true;
 }
 
@@ -182,16 +183,16 @@ void TsvWarnings::strayQuote(qint64 line) {
 // or inch mark) joins cells or rows like that. A cell that holds both, or
 // begins with one, is named in every list; one that holds either is named
 // once the list proves to be no clean export.
-void TsvWarnings::quotedCell(qint64 from, qint64 to, bool tab, char begins) {
+void TsvWarnings::quotedCell(qint64 from, qint64 to, bool tab, std::optional<char> begins) {
     if (tab && to > from) {
         if (!nameNext(m_tabsAndBreaks)) return;
         warn(QStringLiteral("TSV file '%1', %2: a quoted cell holds tabs and line breaks, read as one cell")
                  .arg(m_file, lines(from, to)));
     } else if (begins) {
-        if (!nameNext(m_loneQuotes)) return;
+        if (!nameNext(m_cellsBeginningWithTabOrBreak)) return;
         warn(QStringLiteral("TSV file '%1', %2: a quoted cell begins with %3: a lone quote (a ditto mark) may have "
                             "joined cells or rows")
-                 .arg(m_file, lines(from, to), begins == '\t' ? QStringLiteral("a tab") : QStringLiteral("a line break")));
+                 .arg(m_file, lines(from, to), *begins == '\t' ? QStringLiteral("a tab") : QStringLiteral("a line break")));
     } else if (nameNext(m_unsureCells)) {
         m_unsure.emplace_back(from, to);
     }
@@ -242,7 +243,7 @@ void TsvWarnings::finish(bool haveColumns) {
     tellMore(m_joinedRows);
     tellMore(m_strayQuotes);
     tellMore(m_tabsAndBreaks);
-    tellMore(m_loneQuotes);
+    tellMore(m_cellsBeginningWithTabOrBreak);
     if (unsure) tellMore(m_unsureCells);
     tellMore(m_leftOutRows);
     // Lower-case names, a title row above the header, UTF-16: all of it counts 0.

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -59,8 +60,8 @@ public:
     bool mayBeClean() const { return m_clean; }
     // A quoted cell over lines from to to that holds a tab (tab) or a line
     // break; begins: the tab or line break its text begins with past white
-    // space, else 0.
-    void quotedCell(qint64 from, qint64 to, bool tab, char begins);
+    // space, if it does.
+    void quotedCell(qint64 from, qint64 to, bool tab, std::optional<char> begins);
     // A row left out by its first cell, a quoted one that holds nothing but
     // white space, with a quantity that is no 0.
     void leftOutRow(qint64 from, qint64 to);
@@ -96,7 +97,7 @@ private:
 
     Kind m_strayQuotes{"TSV file '%1': %2 more quotes open a cell and are not closed, read as plain text"};
     Kind m_tabsAndBreaks{"TSV file '%1': %2 more quoted cells hold tabs and line breaks, read as one cell each"};
-    Kind m_loneQuotes{"TSV file '%1': %2 more quoted cells begin with a tab or line break"};
+    Kind m_cellsBeginningWithTabOrBreak{"TSV file '%1': %2 more quoted cells begin with a tab or line break"};
     Kind m_leftOutRows{"TSV file '%1': %2 more rows are left out, as their first cell is an empty quoted cell"};
     Kind m_unsureCells{"TSV file '%1': %2 more quoted cells hold a tab or line break in a list with rows of another "
                        "length or stray quotes"};

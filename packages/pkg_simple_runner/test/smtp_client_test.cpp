@@ -19,9 +19,12 @@ namespace {
 
 using namespace MailTestValues;
 
-// A mail host that may hold a password is named without its value.
+// A refused mail host or port is named without its value: it may hold a
+// password.
 const QString kColonInTheMailHost = QStringLiteral(
     "Invalid mail server: it holds a \":\" outside the brackets of an address (not shown: it may hold a password)");
+const QString kNoHostNameOrAddress = QStringLiteral("Invalid mail server: MAIL_HOST is not a host name or an address");
+const QString kNoPort = QStringLiteral("Invalid mail server port: MAIL_PORT is not a whole number from 1 to 65535");
 
 QByteArray payload(const QJsonObject& part) {
     return QByteArray::fromBase64(part.value(QStringLiteral("payload")).toString().toLatin1());
@@ -228,11 +231,11 @@ TEST_F(SmtpLoopback, FeedbackOutcomeInASnackBar) {
     EXPECT_EQ(good.messageCount(), 1);
 }
 
-// A user name and password in the mail host stay out of the snack bar: what
-// stands before an "@", and the whole value when it holds a ":" outside the
-// brackets of an address, as a lone CR before the "@" leaves it in a file
-// with old line ends.
-TEST_F(SmtpLoopback, APasswordInTheMailHostIsNotShown) {
+// A user name and password in a refused mail host or port stay out of the
+// snack bar, not even a part shown; a host with a ":" outside the brackets
+// of an address, as a lone CR before the "@" leaves it in a file with old
+// line ends, has a message of its own.
+TEST_F(SmtpLoopback, APasswordInTheMailHostOrPortIsNotShown) {
     SmtpPeer peer(SmtpPeer::Mode::StartTls, trusted);
     ASSERT_TRUE(peer.started());
     const QString previous = QDir::currentPath();
@@ -246,14 +249,20 @@ TEST_F(SmtpLoopback, APasswordInTheMailHostIsNotShown) {
         QByteArray settings;
         QString shown;
     } cases[] = {
-        {"MAIL_HOST=nobody@127.0.0.1\n",
-         QStringLiteral("Invalid mail server: \"\u2026@127.0.0.1\" is not a host name or an address")},
+        {"MAIL_HOST=nobody@127.0.0.1\n", kNoHostNameOrAddress},
         {"MAIL_HOST=mailer:S3cretPw@127.0.0.1\n", kColonInTheMailHost},
         {"MAIL_HOST=mailer:S3c@retPw@127.0.0.1\n", kColonInTheMailHost},
         {"MAIL_HOST=mailer:S3cretPw\r@127.0.0.1\r", kColonInTheMailHost},
         {"{\"MAIL_HOST\": \"mailer:S3cretPw\"}", kColonInTheMailHost},
         {"MAIL_HOST=[::1]:S3cretPw\n", kColonInTheMailHost},
         {"MAIL_HOST=[mailer:S3cretPw]\n", kColonInTheMailHost},
+        {"MAIL_HOST=mailer%3AS3cretPw\n", kNoHostNameOrAddress},
+        {"MAIL_HOST=[::1]S3cretPw\n", kNoHostNameOrAddress},
+        {"MAIL_HOST=127.0.0.1 S3cretPw\n", kNoHostNameOrAddress},
+        {"{\"MAIL_HOST\": \"127.0.0.1\\tS3cretPw\"}", kNoHostNameOrAddress},
+        {"MAIL_PORT=mailer:S3cretPw\n", kNoPort},
+        {"MAIL_PORT=S3cretPw\rMAIL_HOST=127.0.0.1\r", kNoPort},
+        {"{\"MAIL_PORT\": \"mailer:S3cretPw\"}", kNoPort},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings.toStdString());
@@ -269,7 +278,9 @@ TEST_F(SmtpLoopback, APasswordInTheMailHostIsNotShown) {
             return s;
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return SnackBarMessenger::of(context).current() != nullptr; }, 60000));
-        EXPECT_EQ(SnackBarMessenger::of(context).current()->text(), c.shown);
+        const QString shown = SnackBarMessenger::of(context).current()->text();
+        EXPECT_EQ(shown, c.shown);
+        for (const char* secret : {"nobody", "S3cret"}) EXPECT_FALSE(shown.contains(QLatin1String(secret))) << secret;
     }
     EXPECT_EQ(peer.messageCount(), 0);
 }
@@ -321,13 +332,7 @@ TEST_F(SmtpLoopback, AMailHostThatIsNoHostNameOrAddressSendsNothing) {
         SCOPED_TRACE(host.toStdString());
         const MailOutcome outcome = sendAndWait(m, {host, peer.port(), trusted->cert});
         EXPECT_FALSE(outcome.sent);
-        if (host.contains(QLatin1Char(':'))) {
-            EXPECT_EQ(outcome.text, kColonInTheMailHost);
-        } else {
-            EXPECT_TRUE(outcome.text.startsWith(QStringLiteral("Invalid mail server: \"")) &&
-                        outcome.text.endsWith(QStringLiteral("\" is not a host name or an address")))
-                << outcome.text.toStdString();
-        }
+        EXPECT_EQ(outcome.text, host.contains(QLatin1Char(':')) ? kColonInTheMailHost : kNoHostNameOrAddress);
     }
     EXPECT_EQ(peer.messageCount(), 0);
 
@@ -361,26 +366,21 @@ TEST_F(SmtpLoopback, AMailPortThatIsNoPortSendsNothing) {
     };
     const MailMessage m = MailCompose::errorReportMail(kHeader, QStringLiteral("E"), std::nullopt, version(), addresses());
 
-    const struct {
-        QByteArray setting;
-        const char* shown;
-    } cases[] = {
-        {"MAIL_PORT=70000", "70000"},
-        {"MAIL_PORT=abc", "abc"},
-        {"MAIL_PORT=" + QByteArray::number(peer.port() + 65536), nullptr}, // the peer's port, 16 bits cut off
-        {"MAIL_PORT=0", "0"},
-        {"MAIL_PORT=-25", "-25"},
-        {"MAIL_PORT=+" + port, nullptr},
-        {"{\"MAIL_PORT\": 2525.0}", "2525.0"},
+    const QByteArray settings[] = {
+        "MAIL_PORT=70000",
+        "MAIL_PORT=abc",
+        "MAIL_PORT=" + QByteArray::number(peer.port() + 65536), // the peer's port, 16 bits cut off
+        "MAIL_PORT=0",
+        "MAIL_PORT=-25",
+        "MAIL_PORT=+" + port,
+        "{\"MAIL_PORT\": 2525.0}",
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.setting.toStdString());
-        deploy(c.setting);
+    for (const QByteArray& setting : settings) {
+        SCOPED_TRACE(setting.toStdString());
+        deploy(setting);
         const MailOutcome outcome = sendAndWait(m, SmtpServerSettings::fromEnvironment());
         EXPECT_FALSE(outcome.sent);
-        const QString shown = c.shown ? QString::fromLatin1(c.shown) : QString::fromLatin1(c.setting.mid(10));
-        EXPECT_EQ(outcome.text, QStringLiteral("Invalid mail server port: \"") + shown +
-                                    QStringLiteral("\" is not a whole number from 1 to 65535"));
+        EXPECT_EQ(outcome.text, kNoPort);
     }
     EXPECT_EQ(peer.messageCount(), 0);
 

@@ -23,7 +23,8 @@ struct SmtpServerSettings {
     // A PEM bundle of trusted authorities; empty: the system's.
     QString caBundle;
     // MAIL_PORT as given when it is no whole number from 1 to 65535: the
-    // mail fails with it before any connection.
+    // mail fails with it before any connection, naming the setting, not the
+    // value.
     std::optional<QString> invalidPort = {};
 
     // MAIL_HOST, MAIL_PORT and MAIL_CA_BUNDLE of the deployment's settings;

@@ -69,6 +69,14 @@ curl_slist* append(curl_slist* list, const QString& line) {
     return next;
 }
 
+// Whether text is an address of the family (AF_INET, AF_INET6) as the
+// system reads one.
+bool isAddress(const QString& text, int family) {
+    const QByteArray bytes = text.toLatin1();
+    unsigned char address[16];
+    return text == QString::fromLatin1(bytes) && inet_pton(family, bytes.constData(), address) == 1;
+}
+
 // The host goes into the server's address: a user, port, path or anything
 // else in it would change where the mail goes and how the client greets.
 bool isHostNameOrAddress(const QString& host) {
@@ -77,28 +85,11 @@ bool isHostNameOrAddress(const QString& host) {
         bare = bare.mid(1, bare.size() - 2);
         if (!bare.contains(QLatin1Char(':'))) return false;
     }
-    const QByteArray bytes = bare.toLatin1();
-    unsigned char address[16];
-    if (bare == QString::fromLatin1(bytes) && (inet_pton(AF_INET, bytes.constData(), address) == 1 ||
-                                               inet_pton(AF_INET6, bytes.constData(), address) == 1))
-        return true;
+    if (isAddress(bare, AF_INET) || isAddress(bare, AF_INET6)) return true;
     if (bare != host) return false;
     static const QRegularExpression name(QStringLiteral(
         "^(?=.{1,253}\\.?$)[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\\.?$"));
     return name.match(host).hasMatch();
-}
-
-// A host as messages show it: what stands before an "@" may be a user name
-// and password.
-QString shownHost(const QString& host) {
-    const qsizetype at = host.lastIndexOf(QLatin1Char('@'));
-    return (at < 0 ? host : QChar(0x2026) + host.mid(at)).simplified();
-}
-
-bool isIpv6Address(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    unsigned char address[16];
-    return text == QString::fromLatin1(bytes) && inet_pton(AF_INET6, bytes.constData(), address) == 1;
 }
 
 // A ":" outside the brackets of an address ("[::1]") may part a user name
@@ -108,7 +99,7 @@ bool colonOutsideAnAddress(const QString& host) {
     for (qsizetype i = 0; i < host.size(); ++i) {
         if (host[i] == u'[') {
             const qsizetype close = host.indexOf(u']', i + 1);
-            if (close > i && isIpv6Address(host.mid(i + 1, close - i - 1))) {
+            if (close > i && isAddress(host.mid(i + 1, close - i - 1), AF_INET6)) {
                 i = close;
                 continue;
             }
@@ -118,13 +109,14 @@ bool colonOutsideAnAddress(const QString& host) {
     return false;
 }
 
+// A refused host is not shown, not even in part: a user name and password
+// may stand anywhere in it ("mailer%3AS3cret", "[::1]S3cret").
 MailException invalidHost(const QString& host) {
     if (colonOutsideAnAddress(host)) {
         return MailException(QStringLiteral(
             "Invalid mail server: it holds a \":\" outside the brackets of an address (not shown: it may hold a password)"));
     }
-    return MailException(
-        QStringLiteral("Invalid mail server: \"%1\" is not a host name or an address").arg(shownHost(host)));
+    return MailException(QStringLiteral("Invalid mail server: MAIL_HOST is not a host name or an address"));
 }
 
 QThreadPool& pool() {
@@ -156,13 +148,9 @@ QString sendBlocking(const MailMessage& message, const SmtpServerSettings& serve
     globalInit();
     const QStringList headers = headerLines(message);
     if (!isHostNameOrAddress(server.host.trimmed())) throw invalidHost(server.host);
-    if (server.invalidPort) {
-        // The setting may be anything up to the settings file's size.
-        QString given = server.invalidPort->simplified();
-        if (given.size() > 40) given = given.left(40) + QChar(0x2026);
-        throw MailException(
-            QStringLiteral("Invalid mail server port: \"%1\" is not a whole number from 1 to 65535").arg(given));
-    }
+    // Named, not quoted: the value may be a user name and password ("mailer:S3cret").
+    if (server.invalidPort)
+        throw MailException(QStringLiteral("Invalid mail server port: MAIL_PORT is not a whole number from 1 to 65535"));
     if (server.port <= 0 || server.port > 65535)
         throw MailException(QStringLiteral("Invalid mail server port: %1").arg(server.port));
 
