@@ -2,10 +2,12 @@
 // program's theme, light and dark: the step trail on its bar, and the time
 // and the text of each kind of log line on the log, at 4.5:1 at least. In the
 // dark theme also what must be told from what lies behind it: the progress
-// bar's empty track and the footer's icons.
+// bar's empty track, the footer's icons and the open language list.
 
 #include "pkg_dark_mode/src/qv_dark_mode_model.h"
 #include "pkg_icons/src/widgets/qv_icon.h"
+#include "pkg_locale/src/qv_locale_model.h"
+#include "pkg_locale/src/qv_locale_picker.h"
 #include "pkg_simple_runner/src/events/busy_event.h"
 #include "pkg_simple_runner/src/events/event_bus.h"
 #include "pkg_simple_runner/src/events/progress_event.h"
@@ -13,6 +15,7 @@
 #include "pkg_simple_runner/src/widgets/bread_crumb_trail.h"
 #include "pkg_simple_runner/src/widgets/feedback_button.h"
 #include "pkg_simple_runner/src/widgets/worker_runner_model.h"
+#include "pkg_themes/src/base/theme.h"
 #include "pkg_widgets/src/buttons/qv_icon_button.h"
 #include "pkg_widgets/src/common/kit_theme.h"
 #include "pkg_widgets/src/common/qv_kravix_page.h"
@@ -20,6 +23,8 @@
 #include "shell_fixture.h"
 #include "text_contrast.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QImage>
 #include <QProgressBar>
 #include <gtest/gtest.h>
@@ -120,4 +125,47 @@ TEST(LegibleColours, ProgressTrackAndFooterIconsStandOutInTheDarkTheme) {
         EXPECT_GE(measured.ratio(), 3.0) << measured.describe();
     }
     setDark(shell, false); // back to light for whoever comes next
+}
+
+TEST(LegibleColours, TheOpenLanguageListTakesTheDarkTheme) {
+    Shell shell;
+    ASSERT_NE(shell.view, nullptr);
+    setDark(shell, false);
+    // The open list's row that is not the current one, right of its flag: the
+    // name of the other language on the list's background.
+    const auto openList = [&]() -> QImage {
+        auto* combo = shell.view->localePicker()->findChild<QComboBox*>();
+        combo->showPopup();
+        settle();
+        QAbstractItemView* list = combo->view();
+        EXPECT_TRUE(list->isVisible());
+        const QRect row = list->visualRect(list->model()->index(1 - combo->currentIndex(), 0));
+        const QImage name = list->viewport()->grab(row.adjusted(combo->iconSize().width() + 10, 0, 0, 0)).toImage();
+        combo->hidePopup();
+        settle();
+        return name;
+    };
+    const auto backgroundOf = [](const QImage& name) { return textContrastIn(name, name.rect()).background.rgb(); };
+    const QRgb lightList = backgroundOf(openList());
+
+    // Switched to dark, then a new language (a new drop-down) while dark.
+    setDark(shell, true);
+    for (const QString& locale : {QStringLiteral("en_US"), QStringLiteral("nl_NL")}) {
+        SCOPED_TRACE(locale.toStdString());
+        shell.read<QVLocaleModel>()->setLocale(locale);
+        settle();
+        auto* combo = shell.view->localePicker()->findChild<QComboBox*>();
+        const QPalette theme = Theme::paletteOf(Theme::of(combo));
+        ASSERT_LT(ColorExtension::relativeLuminance(theme.color(QPalette::Base)), 0.2) << "the theme is dark";
+        const QImage name = openList();
+        for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Text, QPalette::Highlight})
+            EXPECT_EQ(combo->view()->palette().color(role), theme.color(role)) << int(role);
+        const TextContrast text = textContrastIn(name, name.rect());
+        EXPECT_EQ(text.background.rgb(), theme.color(QPalette::Base).rgb());
+        EXPECT_GE(text.ratio(), 4.5) << text.describe();
+    }
+
+    // Light again, the same drop-down: the list as it opened before.
+    setDark(shell, false);
+    EXPECT_EQ(backgroundOf(openList()), lightList);
 }
