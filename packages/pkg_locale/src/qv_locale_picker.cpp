@@ -12,7 +12,9 @@
 #include "pkg_locale/src/qv_locale_model.h"
 #include "pkg_state_management/src/qv_consumer.h"
 #include "pkg_state_management/src/uncaught_error.h"
+#include "pkg_themes/src/base/theme.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -105,6 +107,11 @@ public:
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    void showPopup() override {
+        listFollowsTheme();
+        QComboBox::showPopup();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -127,6 +134,18 @@ protected:
     }
 
 private:
+    // Qt opens the list in the application's palette, a light one that the
+    // theme does not reach: below the app bar's style sheet the list and
+    // each of its parts keep a palette of their own. A dark theme gives them
+    // its own; a light one leaves them Qt's.
+    void listFollowsTheme() {
+        const ThemeData& theme = Theme::of(this);
+        const QPalette palette = theme.brightness() == Brightness::dark ? Theme::paletteOf(theme) : QPalette();
+        QWidget* list = view()->window();
+        list->setPalette(palette);
+        for (QWidget* part : list->findChildren<QWidget*>()) part->setPalette(palette);
+    }
+
     std::function<bool()> m_disabled;
 };
 

@@ -1,16 +1,32 @@
 // Text the user reads in the runner, measured on the window's pixels in the
 // program's theme, light and dark: the step trail on its bar, and the time
-// and the text of each kind of log line on the log, at 4.5:1 at least.
+// and the text of each kind of log line on the log, at 4.5:1 at least. In the
+// dark theme also what must be told from what lies behind it: the progress
+// bar's empty track, the footer's icons and the open language list.
 
 #include "pkg_dark_mode/src/qv_dark_mode_model.h"
+#include "pkg_icons/src/widgets/qv_icon.h"
+#include "pkg_locale/src/qv_locale_model.h"
+#include "pkg_locale/src/qv_locale_picker.h"
+#include "pkg_simple_runner/src/events/busy_event.h"
+#include "pkg_simple_runner/src/events/event_bus.h"
+#include "pkg_simple_runner/src/events/progress_event.h"
+#include "pkg_simple_runner/src/pages/worker_progress.h"
 #include "pkg_simple_runner/src/widgets/bread_crumb_trail.h"
+#include "pkg_simple_runner/src/widgets/feedback_button.h"
 #include "pkg_simple_runner/src/widgets/worker_runner_model.h"
+#include "pkg_themes/src/base/theme.h"
+#include "pkg_widgets/src/buttons/qv_icon_button.h"
 #include "pkg_widgets/src/common/kit_theme.h"
+#include "pkg_widgets/src/common/qv_kravix_page.h"
 #include "pkg_widgets/src/common/qv_log_viewer.h"
 #include "shell_fixture.h"
 #include "text_contrast.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QImage>
+#include <QProgressBar>
 #include <gtest/gtest.h>
 
 using namespace ShellFixture;
@@ -60,4 +76,96 @@ TEST(LegibleColours, TrailAndLogLinesReadAtLeast4p5To1InBothVariants) {
         }
     }
     darkMode->toggleMode(); // back to light for whoever comes next
+}
+
+namespace {
+
+void setDark(Shell& shell, bool dark) {
+    const auto darkMode = shell.read<QVDarkModeModel>();
+    if ((darkMode->mode() == ThemeMode::dark) != dark) darkMode->toggleMode();
+    settle();
+}
+
+} // namespace
+
+TEST(LegibleColours, ProgressTrackAndFooterIconsStandOutInTheDarkTheme) {
+    Shell shell;
+    ASSERT_NE(shell.view, nullptr);
+    setDark(shell, false);
+    const auto bus = shell.read<EventBus>();
+    bus->fire(BusyEvent{});
+    settle();
+    bus->fire(ProgressEvent{2, 4, false});
+    settle();
+    WorkerProgress* progress = shell.view->progress();
+    ASSERT_TRUE(progress->isVisible());
+    QProgressBar* bar = progress->bar();
+    ASSERT_EQ(bar->value() * 2, bar->maximum()); // half full
+
+    // Switched while the job runs: the same box and footer follow.
+    setDark(shell, true);
+    ASSERT_TRUE(KitTheme::isDark(shell.view));
+    ASSERT_EQ(shell.view->progress(), progress);
+    const QImage shown = shell.root->grab().toImage();
+
+    // The bar at 2 of 4: its right half is the empty track, on the box around the bars.
+    const QColor box = textContrastIn(shown, areaIn(progress, shell.root.get())).background;
+    const QPoint emptyPart = bar->mapTo(shell.root.get(), QPoint(bar->width() * 3 / 4, bar->height() / 2));
+    const QColor track = shown.pixelColor(emptyPart);
+    EXPECT_GE(ColorExtension::contrastRatio(track, box), 1.5) << (track.name() + " on " + box.name()).toStdString();
+
+    // The globe and the bug on the footer.
+    auto* globe = shell.view->footerLeft()->findChild<QVKravixPage*>()->findChild<QVIcon*>();
+    auto* bug = shell.view->footerLeft()->findChild<FeedbackButton*>()->findChild<QVIconButton*>();
+    for (QWidget* icon : {static_cast<QWidget*>(globe), static_cast<QWidget*>(bug)}) {
+        ASSERT_NE(icon, nullptr);
+        SCOPED_TRACE(icon->metaObject()->className());
+        const TextContrast measured = textContrastIn(shown, areaIn(icon, shell.root.get()));
+        EXPECT_EQ(measured.background.rgb(), KitTheme::pageBackground(shell.view).rgb()) << "on the footer";
+        EXPECT_GE(measured.ratio(), 3.0) << measured.describe();
+    }
+    setDark(shell, false); // back to light for whoever comes next
+}
+
+TEST(LegibleColours, TheOpenLanguageListTakesTheDarkTheme) {
+    Shell shell;
+    ASSERT_NE(shell.view, nullptr);
+    setDark(shell, false);
+    // The open list's row that is not the current one, right of its flag: the
+    // name of the other language on the list's background.
+    const auto openList = [&]() -> QImage {
+        auto* combo = shell.view->localePicker()->findChild<QComboBox*>();
+        combo->showPopup();
+        settle();
+        QAbstractItemView* list = combo->view();
+        EXPECT_TRUE(list->isVisible());
+        const QRect row = list->visualRect(list->model()->index(1 - combo->currentIndex(), 0));
+        const QImage name = list->viewport()->grab(row.adjusted(combo->iconSize().width() + 10, 0, 0, 0)).toImage();
+        combo->hidePopup();
+        settle();
+        return name;
+    };
+    const auto backgroundOf = [](const QImage& name) { return textContrastIn(name, name.rect()).background.rgb(); };
+    const QRgb lightList = backgroundOf(openList());
+
+    // Switched to dark, then a new language (a new drop-down) while dark.
+    setDark(shell, true);
+    for (const QString& locale : {QStringLiteral("en_US"), QStringLiteral("nl_NL")}) {
+        SCOPED_TRACE(locale.toStdString());
+        shell.read<QVLocaleModel>()->setLocale(locale);
+        settle();
+        auto* combo = shell.view->localePicker()->findChild<QComboBox*>();
+        const QPalette theme = Theme::paletteOf(Theme::of(combo));
+        ASSERT_LT(ColorExtension::relativeLuminance(theme.color(QPalette::Base)), 0.2) << "the theme is dark";
+        const QImage name = openList();
+        for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Text, QPalette::Highlight})
+            EXPECT_EQ(combo->view()->palette().color(role), theme.color(role)) << int(role);
+        const TextContrast text = textContrastIn(name, name.rect());
+        EXPECT_EQ(text.background.rgb(), theme.color(QPalette::Base).rgb());
+        EXPECT_GE(text.ratio(), 4.5) << text.describe();
+    }
+
+    // Light again, the same drop-down: the list as it opened before.
+    setDark(shell, false);
+    EXPECT_EQ(backgroundOf(openList()), lightList);
 }

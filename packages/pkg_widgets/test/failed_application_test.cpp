@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -126,6 +128,48 @@ TEST(FailedApplication, ALongLineWrapsWithinTheWindow) {
     shortOne.show();
     QCoreApplication::processEvents();
     EXPECT_LT(shortOne.messageLabel()->width(), 400);
+}
+
+TEST(FailedApplication, AMessageTallerThanTheWindowScrollsToItsEnd) {
+    // A settings file in a working folder 45 levels deep.
+    QString path;
+    const QString folder = QStringLiteral("/Opdracht %1 voorjaarscampagne filialen noord, zuid en oost, "
+                                          "eerste oplage schapkaarten en wobblers A5");
+    for (int level = 1; level <= 45; ++level) path += folder.arg(level, 2);
+    path += QStringLiteral("/torvak_qv.env");
+    ASSERT_GE(path.toUtf8().size(), 4500);
+    const QString message = QStringLiteral("The settings file %1 cannot be read:\nparse error at line 3, column 14: "
+                                           "unexpected character after the value, end of the message")
+                                .arg(path);
+    QVFailedApplication window(QStringLiteral("MIRVO - PELK Dozivuvur Counter"), message);
+    window.resize(800, 600);
+    window.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.size(), QSize(800, 600)); // it does not grow
+
+    QLabel* label = window.messageLabel();
+    QScrollArea* scroll = nullptr;
+    for (QWidget* w = label->parentWidget(); w && !scroll; w = w->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(w);
+    ASSERT_NE(scroll, nullptr) << "the message is in no scroll area";
+    QWidget* viewport = scroll->viewport();
+    ASSERT_GT(label->height(), viewport->height()); // taller than the window: it has to scroll
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())); // every line laid out
+    EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+    // Its first line at the top, its last at the bottom, and its whole width beside the scroll bar.
+    for (const bool atEnd : {false, true}) {
+        SCOPED_TRACE(atEnd ? "scrolled to the end" : "at the start");
+        QScrollBar* bar = scroll->verticalScrollBar();
+        bar->setValue(atEnd ? bar->maximum() : bar->minimum());
+        QCoreApplication::processEvents();
+        const QRect shown(label->mapTo(viewport, QPoint(0, 0)), label->size());
+        if (atEnd) EXPECT_LE(shown.bottom(), viewport->rect().bottom());
+        else EXPECT_GE(shown.top(), 0);
+        EXPECT_GE(shown.left(), 0);
+        EXPECT_LE(shown.right(), viewport->rect().right());
+    }
 }
 
 } // namespace

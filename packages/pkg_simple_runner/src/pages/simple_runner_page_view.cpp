@@ -14,6 +14,8 @@
 #include "pkg_simple_runner/src/widgets/feedback_button.h"
 #include "pkg_simple_runner/src/widgets/worker_runner.h"
 #include "pkg_state_management/src/qv_provider_scope.h"
+#include "pkg_themes/src/base/theme.h"
+#include "pkg_widgets/src/common/kit_theme.h"
 #include "pkg_widgets/src/common/qv_about.h"
 #include "pkg_widgets/src/common/qv_build_version_text.h"
 #include "pkg_widgets/src/common/qv_kravix_page.h"
@@ -34,6 +36,16 @@ QWidget* hBox(std::initializer_list<QWidget*> widgets, int spacing, QMargins mar
     layout->setSpacing(spacing);
     for (QWidget* w : widgets) layout->addWidget(w, 0, Qt::AlignVCenter);
     return box;
+}
+
+// The footer's icons stand on the page itself, where a dark theme's icon
+// colour, a grey, fades away: there they take the nearest shade that stands out.
+std::shared_ptr<const ThemeData> footerTheme(const std::shared_ptr<const ThemeData>& theme) {
+    if (theme->brightness() != Brightness::dark) return theme;
+    auto footer = std::make_shared<ThemeData>(*theme);
+    footer->iconTheme.color = KitTheme::legible(theme->iconTheme.color.value_or(theme->colorScheme.onSurface),
+                                                theme->scaffoldBackgroundColor);
+    return footer;
 }
 
 } // namespace
@@ -94,7 +106,15 @@ void SimpleRunnerPageView::attach() {
     footer->addWidget(new QVKravixPage);
     footer->addWidget(new FeedbackButton);
     footer->addWidget(ReadContext::read<FooterWidgetsBuilder>(m_footerLeft)->builder(m_footerLeft));
+    footerFollowsTheme();
     refresh();
+}
+
+void SimpleRunnerPageView::footerFollowsTheme() {
+    const auto theme = m_body && m_footerLeft ? Theme::maybeOf(m_body) : nullptr;
+    if (!theme || theme == m_footerThemeOf) return;
+    m_footerThemeOf = theme;
+    Theme::apply(m_footerLeft, footerTheme(theme));
 }
 
 WorkerProgress* SimpleRunnerPageView::progress() {
@@ -122,6 +142,8 @@ void SimpleRunnerPageView::refresh() {
 bool SimpleRunnerPageView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_body && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
         placeOverlays();
+    // A new theme reaches the page before the footer, which holds one of its own.
+    if (watched == m_body && event->type() == QEvent::PaletteChange) footerFollowsTheme();
     return QVStatefulWidgetView::eventFilter(watched, event);
 }
 

@@ -2,7 +2,8 @@
 // The runner page's view: scaffold with app bar, the form and the worker
 // runner in a column, the progress box over them while busy, and the footer
 // rows along the bottom edge. It updates in place when the busy flag or the
-// progress model changes, so the form, the runner and its log survive.
+// progress model changes, so the form, the runner and its log survive. The
+// left footer row holds the page's theme with icons that stand out on the page.
 
 #include "pkg_core_ui/src/wv/qv_stateful_widget_view.h"
 #include "pkg_locale/src/qv_locale_picker.h"
@@ -16,6 +17,7 @@
 class BusyProvider;
 class SimpleRunnerPage;
 class SimpleRunnerPageController;
+class ThemeData;
 
 class SimpleRunnerPageView : public QVStatefulWidgetView<SimpleRunnerPage, SimpleRunnerPageController> {
     Q_OBJECT
@@ -38,6 +40,7 @@ private:
     void attach();
     void refresh();
     void placeOverlays();
+    void footerFollowsTheme();
 
     QWidget* m_body = nullptr;
     QPointer<WorkerRunner> m_runner;
@@ -46,6 +49,8 @@ private:
     QPointer<QWidget> m_headerHook;
     QPointer<QWidget> m_footerLeft;
     QPointer<QWidget> m_footerRight;
+    // The page's theme the left footer's own was made from.
+    std::shared_ptr<const ThemeData> m_footerThemeOf;
     std::shared_ptr<BusyProvider> m_busy;
     ChangeNotifier::ListenerId m_busyListener = 0;
     ChangeNotifier::ListenerId m_modelListener = 0;

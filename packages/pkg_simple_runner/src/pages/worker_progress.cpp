@@ -21,14 +21,21 @@ constexpr int kBarHeight = 10;
 const QColor kLightBlue(0x03, 0xA9, 0xF4);
 const QColor kGreen(0x4C, 0xAF, 0x50);
 
-QProgressBar* makeBar(const QColor& colour) {
+QProgressBar* makeBar() {
     auto* bar = new QProgressBar;
     bar->setFixedSize(kBarWidth, kBarHeight);
     bar->setTextVisible(false);
-    bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; border-radius: 5px; background: rgba(0,0,0,0.12); }"
-                                      "QProgressBar::chunk { border-radius: 5px; background: %1; }")
-                           .arg(colour.name()));
     return bar;
+}
+
+// The empty track is a film over the box: a dark one over the light box, a
+// light one over the dark box, where a dark film would vanish.
+void styleBar(QProgressBar* bar, const QColor& colour, bool dark) {
+    const QString sheet =
+        QStringLiteral("QProgressBar { border: none; border-radius: 5px; background: %1; }"
+                       "QProgressBar::chunk { border-radius: 5px; background: %2; }")
+            .arg(dark ? QStringLiteral("rgba(255,255,255,0.24)") : QStringLiteral("rgba(0,0,0,0.12)"), colour.name());
+    if (sheet != bar->styleSheet()) bar->setStyleSheet(sheet);
 }
 
 // value/total as a bar; both negative: no value (a busy bar).
@@ -50,8 +57,8 @@ WorkerProgress::WorkerProgress(QWidget* parent)
     : QWidget(parent),
       m_message(new QLabel),
       m_secondaryCounter(new QLabel),
-      m_secondaryBar(makeBar(kLightBlue)),
-      m_bar(makeBar(kGreen)),
+      m_secondaryBar(makeBar()),
+      m_bar(makeBar()),
       m_counter(new QLabel) {
     setObjectName(QStringLiteral("workerProgress"));
     setAttribute(Qt::WA_StyledBackground, false);
@@ -72,6 +79,7 @@ WorkerProgress::WorkerProgress(QWidget* parent)
     column->addSpacing(10);
     column->addWidget(m_counter);
     row->addLayout(column, 1);
+    styleBars();
     update(SimpleRunnerPageModel());
 }
 
@@ -98,6 +106,15 @@ void WorkerProgress::paintEvent(QPaintEvent*) {
 }
 
 void WorkerProgress::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange) QWidget::update();
+    if (event->type() == QEvent::PaletteChange) {
+        styleBars();
+        QWidget::update();
+    }
     QWidget::changeEvent(event);
+}
+
+void WorkerProgress::styleBars() {
+    const bool dark = Theme::of(this).brightness() == Brightness::dark;
+    styleBar(m_secondaryBar, kLightBlue, dark);
+    styleBar(m_bar, kGreen, dark);
 }

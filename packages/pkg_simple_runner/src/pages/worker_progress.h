@@ -33,7 +33,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void style();
+    // The bars in the colours of the theme in force.
+    void styleBars();
 
     QLabel* m_message;
     QLabel* m_secondaryCounter;

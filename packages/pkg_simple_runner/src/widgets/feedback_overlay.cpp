@@ -62,7 +62,7 @@ protected:
         QPainter p(this);
         const QRectF target = imageRect();
         p.fillRect(target.adjusted(-1, -1, 1, 1), palette().color(QPalette::Mid));
-        p.drawImage(target, m_capture);
+        p.drawImage(target.topLeft(), preview(target.size()));
         p.translate(target.topLeft());
         p.scale(scale(), scale());
         drawStrokes(p, strokes);
@@ -91,7 +91,20 @@ private:
     }
     QPointF toCapture(const QPointF& at) const { return (at - imageRect().topLeft()) / scale(); }
 
+    // The capture averaged down to the size shown, made once per size: shrunk
+    // pixel by pixel, the fine strokes of small text drop out ("Worker" reads
+    // "Morker"). The capture itself stays as taken.
+    const QImage& preview(const QSizeF& size) {
+        const QSize pixels = (size * devicePixelRatioF()).toSize();
+        if (m_preview.size() != pixels) {
+            m_preview = m_capture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_preview.setDevicePixelRatio(devicePixelRatioF());
+        }
+        return m_preview;
+    }
+
     QImage m_capture;
+    QImage m_preview;
 };
 
 FeedbackOverlay* FeedbackOverlay::open(QWidget* context, Submit onSubmit) {

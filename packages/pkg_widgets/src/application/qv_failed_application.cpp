@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTextDocument>
@@ -158,16 +159,24 @@ QVFailedApplication::QVFailedApplication(QString title, QString message, QWidget
     boxLayout->setContentsMargins(kBoxMargin, kBoxMargin, kBoxMargin, kBoxMargin);
     boxLayout->addWidget(m_messageLabel);
 
-    auto* body = new QVBoxLayout();
-    body->addStretch(1);
-    body->addWidget(box, 0, Qt::AlignHCenter);
-    body->addStretch(1);
+    // A message taller than the window scrolls: a long path must be readable to its end.
+    auto* body = new QWidget;
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addStretch(1);
+    bodyLayout->addWidget(box, 0, Qt::AlignHCenter);
+    bodyLayout->addStretch(1);
+    auto* scrollArea = new QScrollArea(this);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setWidget(body);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(appBar);
-    layout->addLayout(body, 1);
+    layout->addWidget(scrollArea, 1);
     fitMessageToWidth();
 }
 

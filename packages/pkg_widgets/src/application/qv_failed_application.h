@@ -2,7 +2,7 @@
 // The window run in place of the program when start-up fails (a required
 // tool is missing): the program's title in an app bar and, on a red box,
 // the error text with its web and e-mail addresses as links, wrapped within
-// the window.
+// the window and scrolled when taller than it.
 // Independent of the program's providers, themes and texts: a light
 // palette and English control texts of its own.
 
