@@ -18,7 +18,9 @@ QString defaultRegistryAddress();
 // link that leads nowhere too. Throws SettingsFileException when looking the
 // name up fails for another reason than that nothing is there (not allowed,
 // an input/output error), or when the file is no regular file (it is not
-// opened) or a link that leads nowhere, cannot be opened or read, is larger
+// opened) or a link that leads nowhere, belongs to neither the user the
+// program runs as nor root, or may be written by every user (a link by that
+// name must belong to one of them too), cannot be opened or read, is larger
 // than 1 MiB, or in JSON form (its first character past blanks and a
 // byte-order mark is "{") is no whole JSON object or nests more than 64
 // levels; the message names the file, by its path as far as the system can
