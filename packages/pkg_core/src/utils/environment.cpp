@@ -361,17 +361,17 @@ QString describeJsonFault(const QString& text, const std::string& collapsed) {
            QStringLiteral(": ") + locator.kind;
 }
 
-Values jsonValues(const QString& path, const QString& text) {
+Values jsonValues(const Found& found, const QString& text) {
     const std::string collapsed = StringExtension::trimAll(text).toStdString();
     nlohmann::json json;
     try {
         json = BoundedJson::parse(collapsed);
     } catch (const BoundedJson::DepthError& e) {
-        throw SettingsFileException(path, QString::fromUtf8(e.what()));
+        throw SettingsFileException(found.path(), QString::fromUtf8(e.what()));
     } catch (const nlohmann::json::exception&) {
-        throw SettingsFileException(path, describeJsonFault(text, collapsed));
+        throw SettingsFileException(found.path(), describeJsonFault(text, collapsed));
     }
-    if (const auto fault = escapedControlFault(text)) throw SettingsFileException(path, *fault);
+    if (const auto fault = escapedControlFault(text)) throw SettingsFileException(found.path(), *fault);
     Values values{QHash<QString, QString>(), EnvFile()};
     if (!json.is_object()) return values;
     for (const auto& [key, value] : json.items())
@@ -443,28 +443,29 @@ bool opensWithBrace(QStringView text) {
 // file or a link that leads nowhere, cannot be opened or read, is too large,
 // or does not decode.
 Values readSettings(const Found& found) {
-    const QString path = found.path();
+    // Named only when refused: the working folder's path costs a walk up when deep.
+    const auto path = [&] { return found.path(); };
     if (S_ISLNK(found.entry.st_mode)) {
-        if (const auto fault = untrustedLink(found.entry)) throw SettingsFileException(path, *fault);
+        if (const auto fault = untrustedLink(found.entry)) throw SettingsFileException(path(), *fault);
     }
     const FileDescriptor::Opened opened = FileDescriptor::openRegularAt(found.folder.get(), found.name());
-    if (opened.refusal) throw refused(path, *opened.refusal);
-    if (const auto fault = untrustedFile(opened.status)) throw SettingsFileException(path, *fault);
+    if (opened.refusal) throw refused(path(), *opened.refusal);
+    if (const auto fault = untrustedFile(opened.status)) throw SettingsFileException(path(), *fault);
     QFile file;
     if (!file.open(opened.descriptor.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        throw SettingsFileException(path, QStringLiteral("Cannot open file: ") + file.errorString());
+        throw SettingsFileException(path(), QStringLiteral("Cannot open file: ") + file.errorString());
     const auto tooLarge = [&] {
-        return SettingsFileException(path, QStringLiteral("The file is larger than the limit of 1 MiB (%1 bytes)")
+        return SettingsFileException(path(), QStringLiteral("The file is larger than the limit of 1 MiB (%1 bytes)")
                                                .arg(kMaxSettingsBytes));
     };
     if (file.size() > kMaxSettingsBytes) throw tooLarge();
     const QByteArray bytes = file.read(kMaxSettingsBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        throw SettingsFileException(path, QStringLiteral("Cannot read file: ") + file.errorString());
+        throw SettingsFileException(path(), QStringLiteral("Cannot read file: ") + file.errorString());
     if (bytes.size() > kMaxSettingsBytes) throw tooLarge();
-    if (const auto fault = textFault(bytes)) throw SettingsFileException(path, *fault);
+    if (const auto fault = textFault(bytes)) throw SettingsFileException(path(), *fault);
     const QString text = QString::fromUtf8(bytes);
-    if (opensWithBrace(text)) return jsonValues(path, text);
+    if (opensWithBrace(text)) return jsonValues(found, text);
     return Values{std::nullopt, EnvFile::parse(text)};
 }
 
