@@ -137,7 +137,7 @@ private:
         // Opened folder by folder without following a link: a folder swapped
         // for a link is not entered, and depth is no limit.
         FileDescriptor::Descriptor fd =
-            relative.isEmpty() ? FileDescriptor::Descriptor(::dup(m_rootFd.get()))
+            relative.isEmpty() ? FileDescriptor::Descriptor(::fcntl(m_rootFd.get(), F_DUPFD_CLOEXEC, 0))
                                : FileDescriptor::openBelow(m_rootFd.get(), relative,
                                                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         DIR* dir = fd.get() >= 0 ? ::fdopendir(fd.get()) : nullptr;

@@ -398,6 +398,6 @@ TEST_F(SmtpLoopback, AMailPortThatIsNoPortSendsNothing) {
         deploy(setting);
         const SmtpServerSettings standard = SmtpServerSettings::fromEnvironment();
         EXPECT_EQ(standard.port, 25);
-        EXPECT_EQ(standard.invalidPort, std::nullopt);
+        EXPECT_FALSE(standard.invalidPort);
     }
 }

@@ -56,7 +56,7 @@ SmtpServerSettings SmtpServerSettings::fromEnvironment() {
             s.port = number;
         } else {
             s.port = 0;
-            s.invalidPort = port;
+            s.invalidPort = true;
         }
     }
     s.caBundle = setting("MAIL_CA_BUNDLE", QString());

@@ -22,10 +22,10 @@ struct SmtpServerSettings {
     int port = 25;
     // A PEM bundle of trusted authorities; empty: the system's.
     QString caBundle;
-    // MAIL_PORT as given when it is no whole number from 1 to 65535: the
-    // mail fails with it before any connection, naming the setting, not the
-    // value.
-    std::optional<QString> invalidPort = {};
+    // MAIL_PORT is given but no whole number from 1 to 65535: the mail fails
+    // before any connection, naming the setting. The value is not kept: it
+    // may be a password.
+    bool invalidPort = false;
 
     // MAIL_HOST, MAIL_PORT and MAIL_CA_BUNDLE of the deployment's settings;
     // a missing, empty or blank MAIL_PORT means 25.
