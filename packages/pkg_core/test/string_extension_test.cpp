@@ -53,6 +53,17 @@ TEST(StringExtension, WhiteSpaceRunsCollapseButSingleCharactersStay) {
     EXPECT_EQ(trimAll(QStringLiteral("  x   y  ")), QStringLiteral("x y"));
 }
 
+// Runs collapse where trimming trims: one idea of white space for both.
+TEST(StringExtension, TrimmingAndCollapsingAgreeOnWhiteSpace) {
+    for (int u = 1; u <= 0xFFFF; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF) continue; // surrogates are no characters
+        const QChar c{char16_t(u)};
+        const QString run(2, c);
+        ASSERT_EQ(trimMid(QStringLiteral("a") + run + QStringLiteral("b")) == QStringLiteral("a b"), c.isSpace()) << "U+" << std::hex << int(u);
+        ASSERT_EQ(trimAll(run + QStringLiteral("a") + run).size(), c.isSpace() ? 1 : 5) << "U+" << std::hex << int(u);
+    }
+}
+
 TEST(StringExtension, RemoveTrailingAndSoftHyphens) {
     EXPECT_EQ(removeTrailing(QString(), QStringLiteral(".")), QString());
     EXPECT_EQ(removeTrailing(QStringLiteral("a."), QStringLiteral(".")), QStringLiteral("a"));

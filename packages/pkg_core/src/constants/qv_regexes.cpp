@@ -4,9 +4,12 @@ namespace {
 using RO = QRegularExpression::PatternOption;
 }
 
-// \s must cover the Unicode spaces too, as the text utilities promise.
+// The white space of QChar::isSpace, which QString::trimmed trims: the
+// Unicode spaces too, but not U+180E, which PCRE's \s still takes although
+// Unicode no longer counts it as white space.
 const QRegularExpression& reMultipleSpaces() {
-    thread_local const QRegularExpression re(QStringLiteral("\\s{2,}"), RO::UseUnicodePropertiesOption);
+    thread_local const QRegularExpression re(QStringLiteral("[\\t-\\r\\x{85}\\p{Z}]{2,}"),
+                                             RO::UseUnicodePropertiesOption);
     return re;
 }
 
