@@ -24,7 +24,6 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -442,6 +441,11 @@ TEST_F(EnvironmentTest, AJsonFileThatIsNoWholeObjectIsRefused) {
          "parse error at line 2, column 1: syntax error while parsing value - unexpected '{'; expected end of input"},
         {"mark and blanks first", "\xEF\xBB\xBF \r\n\t{\"PUBLISH_TO\": \"https://x.example\"",
          "parse error at line 2, column 36: syntax error while parsing object - unexpected end of input; expected '}'"},
+        // U+180E is no white space, before a blank as anywhere else.
+        {"U+180E after it", "{\"PUBLISH_TO\": \"https://x.example\"}\xE1\xA0\x8E",
+         "parse error at line 1, column 36: syntax error while parsing value - invalid literal; expected end of input"},
+        {"a blank and U+180E after it", "{\"PUBLISH_TO\": \"https://x.example\"} \xE1\xA0\x8E",
+         "parse error at line 1, column 37: syntax error while parsing value - invalid literal; expected end of input"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -699,75 +703,229 @@ bool writeFile(const QByteArray& path, const QByteArray& content, mode_t mode) {
     return written && ::chmod(path.constData(), mode) == 0; // past the umask
 }
 
+// A shared folder above the working folder: every user may add files there,
+// none remove another's; the folder above holds a good file that must never
+// stand in for a refused one.
+void shareWorkingFolder(const QString& work, const QString& root) {
+    for (QString folder = work; folder.startsWith(root); folder = QFileInfo(folder).path())
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(work).constData(), 01777), 0);
+}
+
+// Who made the settings file, and whether it is read.
+struct OwnerCase {
+    const char* name;
+    std::function<bool()> make;
+    const char* complaint; // nullptr: read
+};
+
+class OwnersTest : public EnvironmentTest {
+protected:
+    void SetUp() override {
+        EnvironmentTest::SetUp();
+        write(root.filePath(QStringLiteral("a")), "PUBLISH_TO=https://above.example\n");
+        shareWorkingFolder(work(), rootPath());
+    }
+    bool own(mode_t mode) const { return writeFile(path(), kContent, mode); }
+    bool linkTo(mode_t mode) const {
+        return writeFile(target(), kContent, mode) && ::symlink(target().constData(), path().constData()) == 0;
+    }
+    // readAs: the file-system identity the reads take, on this thread only.
+    void expectReadOrRefused(const std::vector<OwnerCase>& cases, std::optional<uid_t> readAs = std::nullopt) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            ::unlink(path().constData());
+            ::unlink(target().constData());
+            ASSERT_TRUE(c.make());
+            const uid_t self = ::geteuid();
+            const std::shared_ptr<void> back(nullptr, [&](void*) {
+                if (readAs) ::setfsuid(self);
+            });
+            if (readAs) {
+                ::setfsuid(*readAs);
+                ASSERT_EQ(::setfsuid(*readAs), int(*readAs)) << "cannot take another identity";
+            }
+            if (!c.complaint) {
+                EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://own.example"));
+                continue;
+            }
+            const QString message = expectRefused(QString::fromLatin1(c.complaint));
+            EXPECT_FALSE(message.contains(QLatin1String("own.example"))) << "the content is shown";
+        }
+    }
+    QByteArray path() const { return QFile::encodeName(file()); }
+    QByteArray target() const { return path() + ".target"; }
+    static constexpr const char* kContent = "PUBLISH_TO=https://own.example\n";
+};
+
 } // namespace
 
-// The file sets where the usage record and mail go: one that another user
-// may have written (put in a shared folder above the working folder, or
-// writable by everyone) is refused, never passed over for a file further up.
-TEST_F(EnvironmentTest, AFileAnotherUserMayHaveWrittenIsRefused) {
-    write(root.filePath(QStringLiteral("a")), "PUBLISH_TO=https://above.example\n");
-    // A shared folder: every user may add files, none remove another's.
-    for (QString folder = work(); folder.startsWith(rootPath()); folder = QFileInfo(folder).path())
-        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(work()).constData(), 01777), 0);
-    const QByteArray path = QFile::encodeName(file());
-    const QByteArray target = path + ".target";
-    const QByteArray content = "PUBLISH_TO=https://own.example\n";
-    const auto own = [&](mode_t mode) { return writeFile(path, content, mode); };
-    const auto linkTo = [&](mode_t mode) {
-        return writeFile(target, content, mode) && ::symlink(target.constData(), path.constData()) == 0;
-    };
-    const struct {
-        const char* name;
-        std::function<bool()> make;
-        const char* complaint; // nullptr: read
-        bool otherUser = false;
-    } cases[] = {
+// The file sets where the usage record and mail go: one that every user may
+// write is refused, never passed over for a file further up.
+TEST_F(OwnersTest, AFileEveryUserMayWriteIsRefused) {
+    expectReadOrRefused({
         {"the user's own", [&] { return own(0644); }, nullptr},
         {"the user's own, its group may write it", [&] { return own(0664); }, nullptr},
         {"the user's own link to a file of the user's", [&] { return linkTo(0600); }, nullptr},
         {"the user's own, every user may write it", [&] { return own(0666); }, "Every user may write it (it belongs to "},
         {"the user's own link to a file every user may write", [&] { return linkTo(0646); }, "Every user may write it"},
-        {"another user's", [&] { return asAnotherUser([&] { return own(0644); }); },
-         "It belongs to nobody (uid 65534), not to the user the program runs as or root", true},
+    });
+}
+
+// One that another user made (put in a shared folder above the working
+// folder) is refused too, whether it may be read or not: the owner is named.
+TEST_F(OwnersTest, AFileOrLinkOfAnotherUserIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "not run as root, so no file of another user can be made";
+    const auto anothers = [&](mode_t mode) {
+        return asAnotherUser([&] { return writeFile(path(), kContent, mode); });
+    };
+    const auto linkToAnothers = [&](mode_t mode) {
+        return asAnotherUser([&] { return writeFile(target(), kContent, mode); }) &&
+               ::symlink(target().constData(), path().constData()) == 0;
+    };
+    expectReadOrRefused({
+        {"another user's", [&] { return anothers(0644); },
+         "It belongs to nobody (uid 65534), not to the user the program runs as or root"},
         {"another user's link to a file of the user's",
          [&] {
-             return writeFile(target, content, 0644) &&
-                    asAnotherUser([&] { return ::symlink(target.constData(), path.constData()) == 0; });
+             return writeFile(target(), kContent, 0644) &&
+                    asAnotherUser([&] { return ::symlink(target().constData(), path().constData()) == 0; });
          },
-         "It is a link that belongs to nobody (uid 65534)", true},
-        {"the user's link to another user's file",
+         "It is a link that belongs to nobody (uid 65534)"},
+        {"the user's link to another user's file", [&] { return linkToAnothers(0644); },
+         "It belongs to nobody (uid 65534)"},
+    });
+    // Read by a user who may not read it (a third one), it is still named as another user's.
+    expectReadOrRefused({
+        {"another user's, only its owner may read it", [&] { return anothers(0600); },
+         "It belongs to nobody (uid 65534), not to the user the program runs as or root"},
+        {"the user's link to another user's file only its owner may read", [&] { return linkToAnothers(0600); },
+         "It belongs to nobody (uid 65534)"},
+    }, 65533);
+}
+
+// Read once and later opened to every user, the file is refused from then
+// on: also when its dates are settled, so that only the change of its rights
+// tells (a file dated ahead of the clock is read once and kept).
+TEST_F(OwnersTest, ASettledFileOpenedToEveryUserIsRefusedFromThenOn) {
+    ASSERT_TRUE(own(0644));
+    dateFile(file(), 24 * 3600);
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://own.example"));
+    ASSERT_EQ(::chmod(path().constData(), 0666), 0);
+    expectRefused(QStringLiteral("Every user may write it"));
+    ASSERT_EQ(::chmod(path().constData(), 0644), 0);
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://own.example"));
+}
+
+// The same for a settled file given to another user, and for a link of
+// another user's put in place of the user's own, or a link given away, that
+// leads to the same unchanged file.
+TEST_F(OwnersTest, ASettledFileGivenAwayOrReachedThroughAnotherUsersLinkIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "not run as root, so nothing can be given to another user";
+    constexpr uid_t nobody = 65534;
+    const QByteArray swap = path() + ".new";
+    const struct {
+        const char* name;
+        bool link;
+        std::function<bool()> change;
+        const char* complaint;
+    } cases[] = {
+        {"the file given away", false, [&] { return ::chown(path().constData(), nobody, nobody) == 0; },
+         "It belongs to nobody (uid 65534)"},
+        {"another user's link put in place of the user's own", true,
          [&] {
-             return asAnotherUser([&] { return writeFile(target, content, 0644); }) &&
-                    ::symlink(target.constData(), path.constData()) == 0;
+             return ::symlink(target().constData(), swap.constData()) == 0 &&
+                    ::lchown(swap.constData(), nobody, nobody) == 0 &&
+                    ::rename(swap.constData(), path().constData()) == 0;
          },
-         "It belongs to nobody (uid 65534)", true},
+         "It is a link that belongs to nobody (uid 65534)"},
+        {"the user's link given away", true, [&] { return ::lchown(path().constData(), nobody, nobody) == 0; },
+         "It is a link that belongs to nobody (uid 65534)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ::unlink(path.constData());
-        ::unlink(target.constData());
-        if (c.otherUser && ::geteuid() != 0) {
-            std::cout << "[  SKIPPED ] " << c.name << ": not run as root, so no file of another user can be made\n";
-            continue;
-        }
-        ASSERT_TRUE(c.make());
-        if (!c.complaint) {
-            EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://own.example"));
-            continue;
-        }
-        const QString message = expectRefused(QString::fromLatin1(c.complaint));
-        EXPECT_FALSE(message.contains(QLatin1String("own.example"))) << "the content is shown";
+        ::unlink(path().constData());
+        ::unlink(target().constData());
+        ASSERT_TRUE(c.link ? linkTo(0644) : own(0644));
+        dateFile(QFile::decodeName(c.link ? target() : path()), 24 * 3600);
+        EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://own.example"));
+        ASSERT_TRUE(c.change());
+        expectRefused(QString::fromLatin1(c.complaint));
     }
+}
 
-    // A file read once and then opened to every user is refused from then on.
-    ::unlink(path.constData());
+namespace {
+
+// Swaps two names in the working folder each time the settings file is about
+// to be opened (or only the first `times` times), as another user who may
+// write the folder can, between the search's look and the opening.
+class Swapper {
+public:
+    Swapper(QByteArray a, QByteArray b, int times = -1) : m_a(std::move(a)), m_b(std::move(b)), m_left(times) {
+        setBeforeSettingsFileOpens([this] {
+            if (m_left == 0) return;
+            if (m_left > 0) --m_left;
+            ++swaps;
+            EXPECT_EQ(::renameat2(AT_FDCWD, m_a.constData(), AT_FDCWD, m_b.constData(), RENAME_EXCHANGE), 0);
+        });
+    }
+    ~Swapper() { setBeforeSettingsFileOpens({}); }
+    int swaps = 0;
+
+private:
+    QByteArray m_a, m_b;
+    int m_left;
+};
+
+} // namespace
+
+// What is opened is what the search looked at: a file swapped for a link
+// (or a link for a file) between the look and the opening is never read.
+// The search is made again; a name that keeps changing is refused.
+TEST_F(OwnersTest, ANameSwappedBeforeItIsOpenedIsNeverRead) {
+    const QByteArray other = path() + ".other";
+    const QByteArray swapped = path() + ".swapped";
+    const QByteArray elsewhere = "PUBLISH_TO=https://elsewhere.example\n";
+    const struct {
+        const char* name;
+        std::function<bool()> make; // the settings name and its swap
+    } cases[] = {
+        {"a file, swapped for a link to another file",
+         [&] {
+             return own(0644) && writeFile(other, elsewhere, 0644) &&
+                    ::symlink(other.constData(), swapped.constData()) == 0;
+         }},
+        {"a link, swapped for another file",
+         [&] { return linkTo(0644) && writeFile(swapped, elsewhere, 0644); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QByteArray& name : {path(), target(), other, swapped}) ::unlink(name.constData());
+        ASSERT_TRUE(c.make());
+        Swapper swapper(path(), swapped);
+        const QString message = expectRefused(QStringLiteral("It changed while it was read, each of the 3 times"));
+        EXPECT_FALSE(message.contains(QLatin1String("example"))) << message.toStdString();
+        EXPECT_EQ(swapper.swaps, 2 * 3); // two ways of reading, three look-ups each
+    }
+}
+
+// Swapped once, the name is looked up again and what stands there now is
+// judged as any file is: another user's link is refused.
+TEST_F(OwnersTest, ANameSwappedOnceIsJudgedAsItStandsNow) {
+    if (::geteuid() != 0) GTEST_SKIP() << "not run as root, so no link of another user can be made";
+    const QByteArray swapped = path() + ".swapped";
     ASSERT_TRUE(own(0644));
-    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://own.example"));
-    ASSERT_EQ(::chmod(path.constData(), 0666), 0);
-    expectRefused(QStringLiteral("Every user may write it"));
-    ASSERT_EQ(::chmod(path.constData(), 0644), 0);
-    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://own.example"));
+    ASSERT_TRUE(writeFile(target(), "PUBLISH_TO=https://root.example\n", 0644));
+    ASSERT_TRUE(asAnotherUser([&] { return ::symlink(target().constData(), swapped.constData()) == 0; }));
+    Swapper swapper(path(), swapped, 1);
+    try {
+        stringFromEnvironment(kName, work());
+        ADD_FAILURE() << "no error";
+    } catch (const SettingsFileException& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("It is a link that belongs to nobody (uid 65534)")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(swapper.swaps, 1);
 }
 
 // The decoder reads JSON with runs of white space made one blank: a fault is

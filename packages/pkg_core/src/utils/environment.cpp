@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -305,8 +306,9 @@ QString faultKind(const nlohmann::detail::exception& fault) {
 }
 
 // Where in `text` the character at `index` of trimAll(text) stood: the
-// decoder reads the text trimmed, each run of white space made one blank,
-// while the place of a fault is the one in the file as written.
+// decoder reads the text trimmed, each run of two or more white-space
+// characters made one blank, while the place of a fault is the one in the
+// file as written.
 qsizetype indexBeforeCollapse(const QString& text, qsizetype index) {
     qsizetype lead = 0;
     while (lead < text.size() && text[lead].isSpace()) ++lead;
@@ -406,9 +408,9 @@ QString userName(uid_t uid) {
 }
 
 // The file sets where the usage record goes and which server carries mail:
-// only one of the user's own or of root's counts, and only when no other
-// user may write it, as a file that another user put in a shared folder
-// above the working folder must not count.
+// only one of the user's own or of root's counts, and only when not every
+// user may write it (its group may), as a file that another user put in a
+// shared folder above the working folder must not count.
 bool ownedByUserOrRoot(const struct stat& status) { return status.st_uid == ::geteuid() || status.st_uid == 0; }
 
 std::optional<QString> untrustedLink(const struct stat& link) {
@@ -439,20 +441,88 @@ bool opensWithBrace(QStringView text) {
     return false;
 }
 
+// What stood by the name when the search looked changed before it was
+// opened (another file or a link put in its place, or removed): the search
+// is made again, and nothing of what was opened is read.
+struct ChangedWhileRead {};
+
+// How often the search is made before a file that keeps changing is refused.
+constexpr int kLookUps = 3;
+
+std::function<void()>& beforeOpen() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+bool isGone(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
+
+// Opens the file the search saw by the name, and no other: a name that stood
+// for a file is opened without following a link and must give that file; a
+// link is followed and must afterwards still be the same link, leading to the
+// file opened. Owners and rights are checked on what the search saw, before
+// opening (a file of another user's that may not be read is refused for its
+// owner too), and again on what was opened.
+FileDescriptor::Descriptor openSeen(const Found& found, const std::function<QString()>& path, struct stat& status) {
+    using FileDescriptor::Refusal;
+    const QByteArray name = found.name();
+    const int folder = found.folder.get();
+    const bool link = S_ISLNK(found.entry.st_mode);
+    struct stat seen = found.entry;
+    if (link) {
+        if (const auto fault = untrustedLink(found.entry)) throw SettingsFileException(path(), *fault);
+        if (::fstatat(folder, name.constData(), &seen, 0) != 0) {
+            const int error = errno;
+            if (isGone(error)) throw refused(path(), Refusal{Refusal::Kind::gone, error, 0, true});
+            throw cannotOpen(path(), error);
+        }
+    }
+    // Looked at, not opened: opening a named pipe may wait for a writer, a device may act.
+    if (!S_ISREG(seen.st_mode))
+        throw refused(path(), Refusal{Refusal::Kind::notRegular, 0, unsigned(seen.st_mode), link});
+    if (const auto fault = untrustedFile(seen)) throw SettingsFileException(path(), *fault);
+    if (beforeOpen()) beforeOpen()();
+    // Without waiting and without becoming a controlling terminal, should a
+    // pipe or device have taken the file's place.
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW);
+    FileDescriptor::Descriptor opened(::openat(folder, name.constData(), flags));
+    if (opened.get() < 0) {
+        const int error = errno;
+        if (isGone(error) || error == ENXIO) throw ChangedWhileRead();
+        throw cannotOpen(path(), error);
+    }
+    if (::fstat(opened.get(), &status) != 0) throw cannotOpen(path(), errno);
+    if (!sameFile(status, seen)) throw ChangedWhileRead();
+    if (link) {
+        struct stat entry {};
+        struct stat reached {};
+        if (::fstatat(folder, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !sameFile(entry, found.entry) || entry.st_uid != found.entry.st_uid ||
+            entry.st_ctim.tv_sec != found.entry.st_ctim.tv_sec ||
+            entry.st_ctim.tv_nsec != found.entry.st_ctim.tv_nsec ||
+            ::fstatat(folder, name.constData(), &reached, 0) != 0 || !sameFile(reached, status))
+            throw ChangedWhileRead();
+    }
+    // Its rights may have changed since it was looked at.
+    if (const auto fault = untrustedFile(status)) throw SettingsFileException(path(), *fault);
+    // Read as any file is, waiting for the disk or share.
+    const int fileFlags = ::fcntl(opened.get(), F_GETFL);
+    if (fileFlags < 0 || ::fcntl(opened.get(), F_SETFL, fileFlags & ~O_NONBLOCK) != 0)
+        throw cannotOpen(path(), errno);
+    return opened;
+}
+
 // The file decoded, whole; throws SettingsFileException when it is no regular
-// file or a link that leads nowhere, cannot be opened or read, is too large,
-// or does not decode.
+// file or a link that leads nowhere, belongs to neither the user the program
+// runs as nor root or may be written by every user (a link by its name must
+// belong to one of them too), cannot be opened or read, is too large, or does
+// not decode; ChangedWhileRead when it is no longer what the search saw.
 Values readSettings(const Found& found) {
     // Named only when refused: the working folder's path costs a walk up when deep.
     const auto path = [&] { return found.path(); };
-    if (S_ISLNK(found.entry.st_mode)) {
-        if (const auto fault = untrustedLink(found.entry)) throw SettingsFileException(path(), *fault);
-    }
-    const FileDescriptor::Opened opened = FileDescriptor::openRegularAt(found.folder.get(), found.name());
-    if (opened.refusal) throw refused(path(), *opened.refusal);
-    if (const auto fault = untrustedFile(opened.status)) throw SettingsFileException(path(), *fault);
+    struct stat status {};
+    const FileDescriptor::Descriptor opened = openSeen(found, path, status);
     QFile file;
-    if (!file.open(opened.descriptor.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    if (!file.open(opened.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         throw SettingsFileException(path(), QStringLiteral("Cannot open file: ") + file.errorString());
     const auto tooLarge = [&] {
         return SettingsFileException(path(), QStringLiteral("The file is larger than the limit of 1 MiB (%1 bytes)")
@@ -539,13 +609,25 @@ std::shared_ptr<const Values> settingsOf(const Found& found) {
     return it->values;
 }
 
-std::optional<QString> readValue(const std::optional<Found>& found, const QString& key) {
-    if (!found) return std::nullopt;
-    return settingsOf(*found)->value(key);
+// The search is made again when the file changed while it was read.
+std::optional<QString> readValue(const std::function<std::optional<Found>()>& search, const QString& key) {
+    for (int lookUp = 1;; ++lookUp) {
+        const std::optional<Found> found = search();
+        if (!found) return std::nullopt;
+        try {
+            return settingsOf(*found)->value(key);
+        } catch (const ChangedWhileRead&) {
+            if (lookUp == kLookUps)
+                throw SettingsFileException(found->path(),
+                                            QStringLiteral("It changed while it was read, each of the %1 times it was "
+                                                           "looked up (another file or a link was put by its name): "
+                                                           "try again once it is left alone")
+                                                .arg(kLookUps));
+        }
+    }
 }
 
-QString registryAddress(const std::optional<Found>& found) {
-    const auto address = readValue(found, kKey);
+QString registryAddress(const std::optional<QString>& address) {
     if (!address) return defaultRegistryAddress();
     // A given but unusable address means no registry at all, not the built-in one.
     return isUsableAddress(*address) ? *address : QString();
@@ -556,10 +638,12 @@ QString registryAddress(const std::optional<Found>& found) {
 QString defaultRegistryAddress() { return QStringLiteral(MIRVO_PUBLISH_TO); }
 
 QString stringFromEnvironment(const QString& fileName, const QString& workingFolder) {
-    return registryAddress(findFrom(fileName, workingFolder));
+    return registryAddress(valueFromEnvironment(fileName, kKey, workingFolder));
 }
 
-QString stringFromEnvironment(const QString& fileName) { return registryAddress(findFromWorkingFolder(fileName)); }
+QString stringFromEnvironment(const QString& fileName) {
+    return registryAddress(readValue([&] { return findFromWorkingFolder(fileName); }, kKey));
+}
 
 const QString& kKravixHostedUrl() {
     // Not cached on failure: a later use tries again.
@@ -569,11 +653,13 @@ const QString& kKravixHostedUrl() {
 }
 
 std::optional<QString> valueFromEnvironment(const QString& fileName, const QString& key, const QString& workingFolder) {
-    return readValue(findFrom(fileName, workingFolder), key);
+    return readValue([&] { return findFrom(fileName, workingFolder); }, key);
 }
 
 std::optional<QString> deploymentSetting(const QString& key) {
-    return readValue(findFromWorkingFolder(QStringLiteral("torvak_qv.env")), key);
+    return readValue([] { return findFromWorkingFolder(QStringLiteral("torvak_qv.env")); }, key);
 }
+
+void setBeforeSettingsFileOpens(std::function<void()> hook) { beforeOpen() = std::move(hook); }
 
 void checkDeploymentSettings() { deploymentSetting(kKey); }

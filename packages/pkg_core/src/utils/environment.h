@@ -3,6 +3,8 @@
 // found in the working folder or any folder above it.
 
 #include <QString>
+
+#include <functional>
 #include <optional>
 
 // The built-in default (the PUBLISH_TO build setting).
@@ -20,7 +22,9 @@ QString defaultRegistryAddress();
 // an input/output error), or when the file is no regular file (it is not
 // opened) or a link that leads nowhere, belongs to neither the user the
 // program runs as nor root, or may be written by every user (a link by that
-// name must belong to one of them too), cannot be opened or read, is larger
+// name must belong to one of them too), cannot be opened or read, keeps
+// changing while it is read (what is opened must be what the search saw by
+// the name: the search is made again, a few times at most), is larger
 // than 1 MiB, or in JSON form (its first character past blanks and a
 // byte-order mark is "{") is no whole JSON object or nests more than 64
 // levels; the message names the file, by its path as far as the system can
@@ -49,3 +53,7 @@ std::optional<QString> deploymentSetting(const QString& key);
 // Decodes the deployment's "torvak_qv.env", if there is one; throws
 // SettingsFileException when it cannot be read or decoded.
 void checkDeploymentSettings();
+
+// Tests only: runs just before the settings file is opened, after the search
+// looked at what stands by its name. Empty: nothing runs.
+void setBeforeSettingsFileOpens(std::function<void()> hook);
