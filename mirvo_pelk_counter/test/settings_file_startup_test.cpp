@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <functional>
-#include <iostream>
 #include <memory>
 
 namespace {
@@ -154,34 +153,30 @@ TEST(SettingsFileAtStartUp, AFileThatMayNotBeReadOrLookedUpIsRefused) {
 // A file that another user may have written would choose the registry that
 // gets the usage record and the server that carries mail: start-up stops
 // naming the file and its owner, and the file above does not stand in.
-TEST(SettingsFileAtStartUp, AFileAnotherUserMayHaveWrittenIsRefused) {
+namespace {
+void expectRefusedAtStartUp(const std::function<bool(const QByteArray& path)>& make, const char* complaint) {
     ToolFolder tools({QStringLiteral("pdfinfo"), QStringLiteral("soffice")});
-    const struct {
-        const char* name;
-        std::function<bool(const QByteArray& path)> make;
-        const char* complaint;
-    } cases[] = {
-        {"every user may write it", [](const QByteArray& path) { return ::chmod(path.constData(), 0666) == 0; },
-         "Every user may write it (it belongs to "},
-        // Root may give the file away; as another user the test cannot.
-        {"another user's", [](const QByteArray& path) { return ::geteuid() == 0 && ::chown(path.constData(), 65534, 65534) == 0; },
-         "It belongs to nobody (uid 65534), not to the user the program runs as or root"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        WorkingFolder folder({"good", "MAIL_HOST=127.0.0.1\nMAIL_PORT=2525\n", ""});
-        if (!c.make(QFile::encodeName(folder.file()))) {
-            std::cout << "[  SKIPPED ] " << c.name << ": not run as root, so no file of another user can be made\n";
-            continue;
-        }
-        Program program;
-        EXPECT_EQ(program.app(), nullptr);
-        auto* failed = qobject_cast<QVFailedApplication*>(program.window.centralWidget());
-        ASSERT_NE(failed, nullptr);
-        EXPECT_TRUE(failed->message().contains(folder.file())) << failed->message().toStdString();
-        EXPECT_TRUE(failed->message().contains(QLatin1String(c.complaint))) << failed->message().toStdString();
-        expectNoContentShown(*failed);
-    }
+    WorkingFolder folder({"good", "MAIL_HOST=127.0.0.1\nMAIL_PORT=2525\n", ""});
+    ASSERT_TRUE(make(QFile::encodeName(folder.file())));
+    Program program;
+    EXPECT_EQ(program.app(), nullptr);
+    auto* failed = qobject_cast<QVFailedApplication*>(program.window.centralWidget());
+    ASSERT_NE(failed, nullptr);
+    EXPECT_TRUE(failed->message().contains(folder.file())) << failed->message().toStdString();
+    EXPECT_TRUE(failed->message().contains(QLatin1String(complaint))) << failed->message().toStdString();
+    expectNoContentShown(*failed);
+}
+} // namespace
+
+TEST(SettingsFileAtStartUp, AFileEveryUserMayWriteIsRefused) {
+    expectRefusedAtStartUp([](const QByteArray& path) { return ::chmod(path.constData(), 0666) == 0; },
+                           "Every user may write it (it belongs to ");
+}
+
+TEST(SettingsFileAtStartUp, AFileOfAnotherUserIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "not run as root, so no file can be given to another user";
+    expectRefusedAtStartUp([](const QByteArray& path) { return ::chown(path.constData(), 65534, 65534) == 0; },
+                           "It belongs to nobody (uid 65534), not to the user the program runs as or root");
 }
 
 // Whatever stands by the file's name and is no regular file, or a link that
