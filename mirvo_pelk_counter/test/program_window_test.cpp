@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 #include "program_fixture.h"
 
@@ -83,5 +84,5 @@ TEST(ProgramWindow, AMissingToolShowsTheFailureWindowWithItsHint) {
     // Only the missing tool's hint, which names what to install.
     EXPECT_EQ(failed->message(),
               QStringLiteral("Use 'brew install --cask libreoffice' to install LibreOffice.\n"));
-    EXPECT_TRUE(failed->messageLabel()->text().contains(QStringLiteral("brew install --cask libreoffice")));
+    EXPECT_TRUE(failed->messageText()->toPlainText().contains(QStringLiteral("brew install --cask libreoffice")));
 }

@@ -6,8 +6,8 @@
 #include "program_fixture.h"
 #include "testing/broken_links.h"
 
-#include <QLabel>
 #include <QProcess>
+#include <QTextBrowser>
 
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -65,7 +65,7 @@ void writeSettings(const QString& path, const BadSettings& c) {
 
 // Nothing of the file's text reaches the window: only the place of a fault.
 void expectNoContentShown(const QVFailedApplication& failed) {
-    for (const QString& shown : {failed.message(), failed.messageLabel()->text()}) {
+    for (const QString& shown : {failed.message(), failed.messageText()->toPlainText()}) {
         for (const char* content : {"S3cret", "registry.example", "99999", "big.example", "2525", "127.0.0.1"})
             EXPECT_FALSE(shown.contains(QLatin1String(content))) << shown.toStdString();
         EXPECT_LT(shown.size(), 1000) << shown.toStdString();

@@ -17,6 +17,13 @@ void expectChannels(const QColor& c, int r, int g, int b, int a = 255) {
     EXPECT_EQ(c.alpha(), a);
 }
 
+// A shade keeps the colour's hue, to within rounding; a grey stays a grey.
+void expectSameHue(const QColor& shade, const QColor& color) {
+    const int turn = std::abs(shade.hslHue() - color.hslHue());
+    if (color.hslSaturation() > 0) { EXPECT_LE(std::min(turn, 360 - turn), 3); }
+    else EXPECT_EQ(shade.hslSaturation(), 0);
+}
+
 } // namespace
 
 TEST(ColorExtension, FromTextIsStableAndPutsGreenInTheLowByte) {
@@ -80,11 +87,34 @@ TEST(ColorExtension, LegibleOnKeepsTheHueAndReachesTheRatio) {
         const double ratio = ColorExtension::contrastRatio(shade, c.background);
         EXPECT_GE(ratio, 4.5);
         EXPECT_LT(ratio, 5.0) << "the nearest legible shade, not the extreme";
-        const int turn = std::abs(shade.hslHue() - c.text.hslHue());
-        if (c.text.hslSaturation() > 0) { EXPECT_LE(std::min(turn, 360 - turn), 3); }
-        else EXPECT_EQ(shade.hslSaturation(), 0);
+        expectSameHue(shade, c.text);
     }
     // Already legible, or half transparent: unchanged, alpha kept.
     EXPECT_EQ(ColorExtension::legibleOn(QColor(0x00, 0x5C, 0xB2), Qt::white), QColor(0x00, 0x5C, 0xB2));
     EXPECT_EQ(ColorExtension::legibleOn(QColor(255, 193, 7, 128), Qt::white).alpha(), 128);
+}
+
+TEST(ColorExtension, FaintestLegibleOnStopsJustAboveTheRatio) {
+    struct Case {
+        QColor color, background;
+    };
+    const Case cases[] = {
+        {QColor(0xDC, 0xDC, 0xDC), Qt::black},             // pale grey on black: dimmed
+        {QColor(0xE6, 0xE0, 0xE9), QColor(0x14, 0x12, 0x18)}, // pale lilac on a dark surface
+        {QColor(0x1D, 0x1B, 0x20), Qt::white},             // near black on white: lightened
+        {QColor(0xDC, 0xDC, 0xDC), Qt::white},             // too pale on white: darkened, as legibleOn
+        {QColor(0x19, 0x87, 0x54), QColor(0x4A, 0x4A, 0x4A)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.color.name().toStdString() + " on " + c.background.name().toStdString());
+        const QColor shade = ColorExtension::faintestLegibleOn(c.color, c.background);
+        const double ratio = ColorExtension::contrastRatio(shade, c.background);
+        EXPECT_GE(ratio, 4.5);
+        EXPECT_LT(ratio, 4.75) << "no further from the background than it must be";
+        expectSameHue(shade, c.color);
+        if (ColorExtension::contrastRatio(c.color, c.background) < 4.5) {
+            EXPECT_EQ(shade, ColorExtension::legibleOn(c.color, c.background));
+        }
+    }
+    EXPECT_EQ(ColorExtension::faintestLegibleOn(QColor(220, 220, 220, 128), Qt::black).alpha(), 128);
 }

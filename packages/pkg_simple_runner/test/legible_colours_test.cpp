@@ -2,7 +2,8 @@
 // program's theme, light and dark: the step trail on its bar, and the time
 // and the text of each kind of log line on the log, at 4.5:1 at least. In the
 // dark theme also what must be told from what lies behind it: the progress
-// bar's empty track, the footer's icons and the open language list.
+// bar's empty track, the footer's icons and the open language list, its edge
+// on the page included.
 
 #include "pkg_dark_mode/src/qv_dark_mode_model.h"
 #include "pkg_icons/src/widgets/qv_icon.h"
@@ -132,21 +133,39 @@ TEST(LegibleColours, TheOpenLanguageListTakesTheDarkTheme) {
     ASSERT_NE(shell.view, nullptr);
     setDark(shell, false);
     // The open list's row that is not the current one, right of its flag: the
-    // name of the other language on the list's background.
-    const auto openList = [&]() -> QImage {
+    // name of the other language on the list's background; and the list's
+    // edge, at the middle of each side, where it meets the page.
+    struct OpenList {
+        QImage name;
+        std::vector<QColor> edge;
+    };
+    const auto openList = [&]() -> OpenList {
         auto* combo = shell.view->localePicker()->findChild<QComboBox*>();
         combo->showPopup();
         settle();
         QAbstractItemView* list = combo->view();
         EXPECT_TRUE(list->isVisible());
         const QRect row = list->visualRect(list->model()->index(1 - combo->currentIndex(), 0));
-        const QImage name = list->viewport()->grab(row.adjusted(combo->iconSize().width() + 10, 0, 0, 0)).toImage();
+        OpenList open{list->viewport()->grab(row.adjusted(combo->iconSize().width() + 10, 0, 0, 0)).toImage(), {}};
+        const QImage whole = list->window()->grab().toImage();
+        const QRect r = whole.rect();
+        for (const QPoint& at : {QPoint(r.left(), r.center().y()), QPoint(r.right(), r.center().y()),
+                                 QPoint(r.center().x(), r.top()), QPoint(r.center().x(), r.bottom())})
+            open.edge.push_back(whole.pixelColor(at));
         combo->hidePopup();
         settle();
-        return name;
+        return open;
     };
     const auto backgroundOf = [](const QImage& name) { return textContrastIn(name, name.rect()).background.rgb(); };
-    const QRgb lightList = backgroundOf(openList());
+    // How far the list's edge stands from the page: the least of its sides.
+    const auto edgeOnPage = [&](const OpenList& open) {
+        const QColor page = KitTheme::pageBackground(shell.view);
+        double least = 21;
+        for (const QColor& edge : open.edge) least = std::min(least, ColorExtension::contrastRatio(edge, page));
+        return least;
+    };
+    const OpenList light = openList();
+    const double lightEdge = edgeOnPage(light);
 
     // Switched to dark, then a new language (a new drop-down) while dark.
     setDark(shell, true);
@@ -157,15 +176,20 @@ TEST(LegibleColours, TheOpenLanguageListTakesTheDarkTheme) {
         auto* combo = shell.view->localePicker()->findChild<QComboBox*>();
         const QPalette theme = Theme::paletteOf(Theme::of(combo));
         ASSERT_LT(ColorExtension::relativeLuminance(theme.color(QPalette::Base)), 0.2) << "the theme is dark";
-        const QImage name = openList();
+        const OpenList open = openList();
         for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Text, QPalette::Highlight})
             EXPECT_EQ(combo->view()->palette().color(role), theme.color(role)) << int(role);
-        const TextContrast text = textContrastIn(name, name.rect());
+        const TextContrast text = textContrastIn(open.name, open.name.rect());
         EXPECT_EQ(text.background.rgb(), theme.color(QPalette::Base).rgb());
         EXPECT_GE(text.ratio(), 4.5) << text.describe();
+        // The edge stands out from the black page as the light theme's grey one does from the white.
+        EXPECT_GE(edgeOnPage(open), 3.0) << open.edge.front().name().toStdString();
+        EXPECT_GE(edgeOnPage(open), lightEdge) << open.edge.front().name().toStdString();
     }
 
     // Light again, the same drop-down: the list as it opened before.
     setDark(shell, false);
-    EXPECT_EQ(backgroundOf(openList()), lightList);
+    const OpenList lightAgain = openList();
+    EXPECT_EQ(backgroundOf(lightAgain.name), backgroundOf(light.name));
+    EXPECT_EQ(lightAgain.edge, light.edge);
 }

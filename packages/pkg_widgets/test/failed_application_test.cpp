@@ -8,7 +8,11 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +42,9 @@ QString plainTextOf(const QString& html) {
     doc.setHtml(html);
     return doc.toPlainText().replace(QChar::LineSeparator, u'\n');
 }
+
+// The message as the window shows it, a line break for each of its lines.
+QString shownText(const QTextBrowser* text) { return text->toPlainText().replace(QChar::LineSeparator, u'\n'); }
 
 TEST(FailedApplication, AddressesBecomeLinks) {
     struct Case {
@@ -89,9 +96,9 @@ TEST(FailedApplication, WindowShowsTheHintsAndOpensLinks) {
     QVFailedApplication window(QStringLiteral("MIRVO - PELK Dozivuvur Counter"), message);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("MIRVO - PELK Dozivuvur Counter"));
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("title"))->text(), window.title());
-    QLabel* label = window.messageLabel();
-    EXPECT_EQ(plainTextOf(label->text()), message); // both hints, the empty line between them
-    EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QTextBrowser* text = window.messageText();
+    EXPECT_EQ(shownText(text), message); // both hints, the empty line between them
+    EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(window.locale().name(), QStringLiteral("en_US"));
 
     std::vector<QUrl> opened;
@@ -99,10 +106,10 @@ TEST(FailedApplication, WindowShowsTheHintsAndOpensLinks) {
         opened.push_back(url);
         return false; // an opener that fails changes nothing
     });
-    emit label->linkActivated(QStringLiteral("http://www.libreoffice.org"));
+    emit text->anchorClicked(QUrl(QStringLiteral("http://www.libreoffice.org")));
     QVUrlLauncher::setOpener({});
     EXPECT_EQ(opened, std::vector<QUrl>({QUrl(QStringLiteral("http://www.libreoffice.org"))}));
-    EXPECT_EQ(plainTextOf(label->text()), message);
+    EXPECT_EQ(shownText(text), message);
 }
 
 TEST(FailedApplication, ALongLineWrapsWithinTheWindow) {
@@ -116,7 +123,7 @@ TEST(FailedApplication, ALongLineWrapsWithinTheWindow) {
     QCoreApplication::processEvents();
     EXPECT_EQ(window.width(), 1280);
     EXPECT_LE(window.minimumSizeHint().width(), 1280);
-    QLabel* label = window.messageLabel();
+    QTextBrowser* label = window.messageText();
     const QRect shown(label->mapTo(&window, QPoint(0, 0)), label->size());
     EXPECT_TRUE(window.rect().contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
     // It wraps: several lines, every one of them inside the label.
@@ -127,7 +134,7 @@ TEST(FailedApplication, ALongLineWrapsWithinTheWindow) {
     shortOne.resize(1280, 720);
     shortOne.show();
     QCoreApplication::processEvents();
-    EXPECT_LT(shortOne.messageLabel()->width(), 400);
+    EXPECT_LT(shortOne.messageText()->width(), 400);
 }
 
 TEST(FailedApplication, AMessageTallerThanTheWindowScrollsToItsEnd) {
@@ -148,7 +155,7 @@ TEST(FailedApplication, AMessageTallerThanTheWindowScrollsToItsEnd) {
     QCoreApplication::processEvents();
     EXPECT_EQ(window.size(), QSize(800, 600)); // it does not grow
 
-    QLabel* label = window.messageLabel();
+    QTextBrowser* label = window.messageText();
     QScrollArea* scroll = nullptr;
     for (QWidget* w = label->parentWidget(); w && !scroll; w = w->parentWidget())
         scroll = qobject_cast<QScrollArea*>(w);
@@ -169,6 +176,76 @@ TEST(FailedApplication, AMessageTallerThanTheWindowScrollsToItsEnd) {
         else EXPECT_GE(shown.top(), 0);
         EXPECT_GE(shown.left(), 0);
         EXPECT_LE(shown.right(), viewport->rect().right());
+    }
+}
+
+// A word wider than the window, a folder name without blank or slash or a
+// long snake_case name, breaks where it must; other words still break only
+// between words. Every line fits the width shown, so all of it can be read.
+TEST(FailedApplication, AWordWiderThanTheWindowBreaksWithinIt) {
+    const struct {
+        const char* name;
+        QString word;
+        QSize window;
+    } cases[] = {
+        {"folder name",
+         QStringLiteral("Voorjaarscampagne2024FilialenNoordZuidOostEersteOplageSchapkaartenWobblers").repeated(4).left(246),
+         QSize(1280, 720)},
+        {"snake_case name",
+         QStringLiteral("production_folder_scan_of_the_spring_campaign_shelf_cards_and_wobblers_for_the_stores_north_"
+                        "south_and_east_second_print_run_checked"),
+         QSize(700, 500)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString message =
+            QStringLiteral("The settings file /home/drukkerij/jobs/%1/torvak_qv.env cannot be read: permission denied.\n")
+                .arg(c.word) +
+            QStringLiteral("Ask whoever owns the folder to let you read it, or copy the settings file to a folder of "
+                           "your own and start the program there. ")
+                .repeated(3);
+        QVFailedApplication window(QStringLiteral("MIRVO - PELK Dozivuvur Counter"), message);
+        window.resize(c.window);
+        window.show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        (void)window.grab(); // laid out as painted
+        EXPECT_EQ(window.size(), c.window); // it does not grow
+
+        auto* shown = window.findChild<QWidget*>(QStringLiteral("message"));
+        ASSERT_NE(shown, nullptr);
+        ASSERT_GT(shown->fontMetrics().horizontalAdvance(c.word), window.width()) << "the word is wider than the window";
+        QScrollArea* scroll = window.findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        const QRect area(shown->mapTo(scroll->viewport(), QPoint(0, 0)), shown->size());
+        EXPECT_GE(area.left(), 0);
+        EXPECT_LE(area.right(), scroll->viewport()->rect().right());
+
+        const QTextDocument* doc = shown->findChild<QTextDocument*>();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_LE(doc->textWidth(), shown->width());
+        EXPECT_GE(shown->height(), doc->size().height()) << "every line shown";
+        const qsizetype wordAt = message.indexOf(c.word);
+        int lines = 0;
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            const QString text = block.text();
+            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+            for (int i = 0; i < layout->lineCount(); ++i, ++lines) {
+                const QTextLine line = layout->lineAt(i);
+                const int end = line.textStart() + line.textLength();
+                const QString part = text.mid(line.textStart(), line.textLength());
+                EXPECT_LE(layout->position().x() + line.x() + line.naturalTextWidth(), doc->textWidth())
+                    << "cut: " << part.toStdString();
+                if (i + 1 == layout->lineCount()) continue;
+                // A break inside the long word, or between words.
+                const qsizetype at = block.position() + end;
+                breaks.setPosition(end);
+                EXPECT_TRUE((at > wordAt && at < wordAt + c.word.size()) || breaks.isAtBoundary())
+                    << "broken inside a word: " << part.toStdString();
+            }
+        }
+        EXPECT_GE(lines, 5);
     }
 }
 

@@ -24,6 +24,18 @@ QColor shade(const QColor& color, int amount, Shade libraryShade) {
                             float(result.blue() / 255.0), float(toInt8(color.alphaF()) / 255.0));
 }
 
+// p/255 of lightness, taken from the colour itself in as few shades as the
+// amounts allow (each amount moves at most 100/255), so the hue does not
+// drift with rounding.
+QColor shadeBy(const QColor& color, int p, bool darker) {
+    QColor shade = color;
+    for (; p > 0; p -= 100) {
+        const int amount = int(std::lround(std::min(p, 100) * 2.55));
+        shade = darker ? ColorExtension::darken(shade, amount) : ColorExtension::lighten(shade, amount);
+    }
+    return shade;
+}
+
 } // namespace
 
 namespace ColorExtension {
@@ -64,23 +76,25 @@ double contrastRatio(const QColor& a, const QColor& b) {
 QColor legibleOn(const QColor& color, const QColor& background, double minimumRatio) {
     if (contrastRatio(color, background) >= minimumRatio) return color;
     const bool darker = contrastRatio(Qt::black, background) >= contrastRatio(Qt::white, background);
-    // p/255 of lightness, taken from the colour itself in as few shades as
-    // the amounts allow (each amount moves at most 100/255), so the hue does
-    // not drift with rounding.
-    auto shadeBy = [&](int p) {
-        QColor shade = color;
-        for (; p > 0; p -= 100) {
-            const int amount = int(std::lround(std::min(p, 100) * 2.55));
-            shade = darker ? darken(shade, amount) : lighten(shade, amount);
-        }
-        return shade;
-    };
     QColor shade = color;
     for (int p = 1; p <= 255; ++p) {
-        shade = shadeBy(p);
+        shade = shadeBy(color, p, darker);
         if (contrastRatio(shade, background) >= minimumRatio) break;
     }
     return shade;
+}
+
+QColor faintestLegibleOn(const QColor& color, const QColor& background, double minimumRatio) {
+    if (contrastRatio(color, background) < minimumRatio) return legibleOn(color, background, minimumRatio);
+    // Toward the background, as long as it still reads.
+    const bool darker = relativeLuminance(background) < relativeLuminance(color);
+    QColor faintest = color;
+    for (int p = 1; p <= 255; ++p) {
+        const QColor shade = shadeBy(color, p, darker);
+        if (contrastRatio(shade, background) < minimumRatio) break;
+        faintest = shade;
+    }
+    return faintest;
 }
 
 } // namespace ColorExtension

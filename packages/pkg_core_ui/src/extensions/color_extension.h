@@ -27,6 +27,11 @@ double contrastRatio(const QColor& a, const QColor& b);
 // the background leaves more room) that reads at least minimumRatio on the
 // opaque background. Alpha is kept.
 QColor legibleOn(const QColor& color, const QColor& background, double minimumRatio = 4.5);
+// The shade of color's hue nearest the background that still reads at
+// minimumRatio: legibleOn for a colour that reads less, else the colour
+// brought toward the background, no further than it stays legible. For what
+// must read, yet not be taken for text. Alpha is kept.
+QColor faintestLegibleOn(const QColor& color, const QColor& background, double minimumRatio = 4.5);
 
 } // namespace ColorExtension
 

@@ -2,6 +2,7 @@
 
 #include "pkg_themes/src/base/theme.h"
 
+#include <QComboBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -14,6 +15,9 @@ namespace {
 
 // Plain push buttons only: kit buttons are subclasses and paint themselves.
 bool isPlainPushButton(const QWidget* w) { return w && w->metaObject() == &QPushButton::staticMetaObject; }
+
+// The window a drop-down opens its list in.
+bool isDropDownList(const QWidget* w) { return w && w->isWindow() && qobject_cast<const QComboBox*>(w->parentWidget()); }
 
 struct ButtonColours {
     QColor background;
@@ -78,6 +82,19 @@ void ThemeStyle::drawControl(ControlElement element, const QStyleOption* option,
 
 void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
+    if (element == PE_PanelMenu && isDropDownList(widget)) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        // Fusion's edge is a shade darker than the window, lost on a black
+        // page: in a dark theme the open list of a drop-down takes the outline.
+        if (const auto theme = Theme::maybeOf(widget); theme && !isLight(*theme)) {
+            painter->save();
+            painter->setPen(QPen(theme->colorScheme.outline, 1));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
+        return;
+    }
     const auto theme = element == PE_FrameLineEdit ? Theme::maybeOf(widget) : nullptr;
     if (!theme) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);

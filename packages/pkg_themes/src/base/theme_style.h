@@ -1,6 +1,7 @@
 #pragma once
 // The application style Theme::apply installs: Fusion, drawing plain push
-// buttons and line-edit frames from the theme of the widget's context.
+// buttons and line-edit frames from the theme of the widget's context, and
+// in a dark theme the edge of a drop-down's open list.
 // Palettes keep propagating to every widget below a themed root, also to
 // widgets created later, which a style sheet would prevent.
 

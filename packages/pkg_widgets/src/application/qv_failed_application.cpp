@@ -11,12 +11,14 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -63,18 +65,43 @@ QString withoutTrailingPunctuation(QString address) {
 }
 
 // The message: as wide as its longest line, but never wider than it is
-// allowed to be (the window's width), wrapping its lines within that.
-class WrappingLabel : public QLabel {
+// allowed to be (the window's width). Its lines wrap between words within
+// that, and a word wider than that (a long folder name) wherever it must.
+// Read-only and selectable; its height is all of its lines, the scroll area
+// around it scrolls.
+class MessageText : public QTextBrowser {
 public:
-    using QLabel::QLabel;
+    explicit MessageText(QWidget* parent) : QTextBrowser(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        setOpenLinks(false);
+        setTextInteractionFlags(Qt::TextBrowserInteraction);
+        document()->setDocumentMargin(0);
+        // White on the red box behind it.
+        QPalette p = palette();
+        p.setColor(QPalette::Text, Qt::white);
+        setPalette(p);
+        setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
 
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const std::unique_ptr<QTextDocument> doc(document()->clone());
+        doc->setTextWidth(width);
+        return int(std::ceil(doc->size().height()));
+    }
+    QSize minimumSizeHint() const override { return QSize(0, fontMetrics().lineSpacing()); }
     QSize sizeHint() const override {
-        QTextDocument doc;
-        doc.setDefaultFont(font());
-        doc.setDocumentMargin(0);
-        doc.setHtml(text());
-        const int natural = int(std::ceil(doc.idealWidth())) + 2 * margin() + 2;
-        const int w = std::max(minimumSizeHint().width(), std::min(natural, maximumWidth()));
+        const std::unique_ptr<QTextDocument> doc(document()->clone());
+        doc->setTextWidth(-1);
+        const int natural = int(std::ceil(doc->idealWidth())) + 1;
+        const int w = std::min(natural, maximumWidth());
         return QSize(w, heightForWidth(w));
     }
 };
@@ -142,22 +169,17 @@ QVFailedApplication::QVFailedApplication(QString title, QString message, QWidget
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("errorBox"));
     box->setStyleSheet(QStringLiteral("#errorBox { background: %1; }").arg(kRed500.name()));
-    m_messageLabel = new WrappingLabel(box);
-    m_messageLabel->setObjectName(QStringLiteral("message"));
-    m_messageLabel->setTextFormat(Qt::RichText);
-    m_messageLabel->setText(linkify(m_message));
-    m_messageLabel->setStyleSheet(QStringLiteral("color: white;"));
-    m_messageLabel->setWordWrap(true);
-    m_messageLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    m_messageLabel->setOpenExternalLinks(false);
-    m_messageLabel->setContextMenuPolicy(Qt::DefaultContextMenu);
-    connect(m_messageLabel, &QLabel::linkActivated, this, [](const QString& target) {
+    m_messageText = new MessageText(box);
+    m_messageText->setObjectName(QStringLiteral("message"));
+    m_messageText->setHtml(linkify(m_message));
+    m_messageText->setContextMenuPolicy(Qt::DefaultContextMenu);
+    connect(m_messageText, &QTextBrowser::anchorClicked, this, [](const QUrl& target) {
         // What the opener answers changes nothing here.
-        runGuarded([&] { QVUrlLauncher::open(QUrl(target)); });
+        runGuarded([&] { QVUrlLauncher::open(target); });
     });
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(kBoxMargin, kBoxMargin, kBoxMargin, kBoxMargin);
-    boxLayout->addWidget(m_messageLabel);
+    boxLayout->addWidget(m_messageText);
 
     // A message taller than the window scrolls: a long path must be readable to its end.
     auto* body = new QWidget;
@@ -182,7 +204,7 @@ QVFailedApplication::QVFailedApplication(QString title, QString message, QWidget
 
 void QVFailedApplication::fitMessageToWidth() {
     // The red box, its margins included, stays inside the window.
-    m_messageLabel->setMaximumWidth(std::max(0, width() - 2 * kBoxMargin));
+    m_messageText->setMaximumWidth(std::max(0, width() - 2 * kBoxMargin));
 }
 
 void QVFailedApplication::resizeEvent(QResizeEvent* e) {

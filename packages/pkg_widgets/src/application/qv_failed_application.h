@@ -2,14 +2,15 @@
 // The window run in place of the program when start-up fails (a required
 // tool is missing): the program's title in an app bar and, on a red box,
 // the error text with its web and e-mail addresses as links, wrapped within
-// the window and scrolled when taller than it.
+// the window (a word wider than it broken where it must) and scrolled when
+// taller than it.
 // Independent of the program's providers, themes and texts: a light
 // palette and English control texts of its own.
 
 #include <QString>
 #include <QWidget>
 
-class QLabel;
+class QTextBrowser;
 
 class QVFailedApplication : public QWidget {
     Q_OBJECT
@@ -25,7 +26,8 @@ public:
     // The target of an address as written: "mailto:" for e-mail, "http://" for a web address without scheme.
     static QString linkTarget(const QString& address);
 
-    QLabel* messageLabel() const { return m_messageLabel; }
+    // The message as shown: read-only, selectable, its links opened by the window.
+    QTextBrowser* messageText() const { return m_messageText; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -36,5 +38,5 @@ private:
 
     QString m_title;
     QString m_message;
-    QLabel* m_messageLabel;
+    QTextBrowser* m_messageText;
 };

@@ -43,6 +43,10 @@ QColor legible(const QColor& color, const QColor& background) {
 QColor legibleOnPage(const QWidget* context, const QColor& color) { return legible(color, pageBackground(context)); }
 QColor legibleOnLog(const QWidget* context, const QColor& color) { return legible(color, logBackground(context)); }
 
+QColor hintOnPage(const QWidget* context, const QColor& color) {
+    return ColorExtension::faintestLegibleOn(color, pageBackground(context));
+}
+
 bool isDark(const QWidget* context) { return Theme::of(context).brightness() != Brightness::light; }
 
 QColor appBarBackground(const QWidget* context) {

@@ -29,6 +29,9 @@ QColor logBackground(const QWidget* context);
 QColor legible(const QColor& color, const QColor& background);
 QColor legibleOnPage(const QWidget* context, const QColor& color);
 QColor legibleOnLog(const QWidget* context, const QColor& color);
+// A hint's colour: the shade of color nearest the page that still reads at
+// 4.5:1 (ColorExtension::faintestLegibleOn), so it is never taken for a value.
+QColor hintOnPage(const QWidget* context, const QColor& color);
 // App bar colours, for the scroll-to-top prompt.
 QColor appBarBackground(const QWidget* context);
 QColor appBarForeground(const QWidget* context);

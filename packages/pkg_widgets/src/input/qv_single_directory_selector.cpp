@@ -76,8 +76,9 @@ void QVSingleDirectorySelector::rebuild() {
     m_frame->setLabel(chosen ? m_label : m_hint);
     m_frame->setDisabled(m_disabled || m_selecting);
     QVTextStyle style;
-    // The pale grey of an unchosen folder, darkened where the page is too light for it.
-    if (!chosen) style.color = KitTheme::legibleOnPage(this, kUnchosenGrey);
+    // The pale grey of an unchosen folder as faint as the page lets it read:
+    // darkened on a light page, dimmed on a dark one, where it would pass for a name.
+    if (!chosen) style.color = KitTheme::hintOnPage(this, kUnchosenGrey);
     m_text->setStyle(style);
     m_text->setText(chosen ? m_folderName : m_label);
     m_layer->setDisabled(m_disabled);
