@@ -454,8 +454,6 @@ std::function<void()>& beforeOpen() {
     return hook;
 }
 
-bool isGone(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
-
 // Opens the file the search saw by the name, and no other: a name that stood
 // for a file is opened without following a link and must give that file; a
 // link is followed and must afterwards still be the same link, leading to the
@@ -472,7 +470,7 @@ FileDescriptor::Descriptor openSeen(const Found& found, const std::function<QStr
         if (const auto fault = untrustedLink(found.entry)) throw SettingsFileException(path(), *fault);
         if (::fstatat(folder, name.constData(), &seen, 0) != 0) {
             const int error = errno;
-            if (isGone(error)) throw refused(path(), Refusal{Refusal::Kind::gone, error, 0, true});
+            if (FileDescriptor::isGone(error)) throw refused(path(), Refusal{Refusal::Kind::gone, error, 0, true});
             throw cannotOpen(path(), error);
         }
     }
@@ -481,13 +479,12 @@ FileDescriptor::Descriptor openSeen(const Found& found, const std::function<QStr
         throw refused(path(), Refusal{Refusal::Kind::notRegular, 0, unsigned(seen.st_mode), link});
     if (const auto fault = untrustedFile(seen)) throw SettingsFileException(path(), *fault);
     if (beforeOpen()) beforeOpen()();
-    // Without waiting and without becoming a controlling terminal, should a
-    // pipe or device have taken the file's place.
-    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW);
+    // A pipe or device may have taken the file's place: the opening does not wait for it.
+    const int flags = FileDescriptor::kOpenForReading | (link ? 0 : O_NOFOLLOW);
     FileDescriptor::Descriptor opened(::openat(folder, name.constData(), flags));
     if (opened.get() < 0) {
         const int error = errno;
-        if (isGone(error) || error == ENXIO) throw ChangedWhileRead();
+        if (FileDescriptor::isGone(error) || error == ENXIO) throw ChangedWhileRead();
         throw cannotOpen(path(), error);
     }
     if (::fstat(opened.get(), &status) != 0) throw cannotOpen(path(), errno);
@@ -505,9 +502,7 @@ FileDescriptor::Descriptor openSeen(const Found& found, const std::function<QStr
     // Its rights may have changed since it was looked at.
     if (const auto fault = untrustedFile(status)) throw SettingsFileException(path(), *fault);
     // Read as any file is, waiting for the disk or share.
-    const int fileFlags = ::fcntl(opened.get(), F_GETFL);
-    if (fileFlags < 0 || ::fcntl(opened.get(), F_SETFL, fileFlags & ~O_NONBLOCK) != 0)
-        throw cannotOpen(path(), errno);
+    if (!FileDescriptor::readsWait(opened.get())) throw cannotOpen(path(), errno);
     return opened;
 }
 

@@ -43,6 +43,13 @@ Descriptor openBelow(int at, const QByteArray& below, int flags) {
     return Descriptor(::openat(folder.get() >= 0 ? folder.get() : at, below.mid(start).constData(), flags));
 }
 
+bool isGone(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
+
+bool readsWait(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 QString Refusal::reason() const {
     switch (kind) {
     case Kind::gone:
@@ -56,10 +63,6 @@ QString Refusal::reason() const {
 }
 
 namespace {
-
-// Nothing there now: removed, renamed, a folder on its way replaced, a
-// link that leads nowhere or a loop of links.
-bool isGone(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
@@ -122,15 +125,12 @@ Opened openRegularAt(int at, const QByteArray& name) {
         return refused({Refusal::Kind::notRegular, 0, unsigned(opened.status.st_mode), entry.isLink()});
     };
     if (!S_ISREG(opened.status.st_mode)) return notRegular();
-    opened.descriptor = Descriptor(::openat(at, name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    opened.descriptor = Descriptor(::openat(at, name.constData(), kOpenForReading));
     if (opened.descriptor.get() < 0) return refused(entry.refusal(errno));
     if (::fstat(opened.descriptor.get(), &opened.status) != 0) return refused({Refusal::Kind::failed, errno});
     if (!S_ISREG(opened.status.st_mode)) return notRegular();
     // Read as any file is, waiting for the disk or share.
-    const int flags = ::fcntl(opened.descriptor.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(opened.descriptor.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        return refused({Refusal::Kind::failed, errno});
-    }
+    if (!readsWait(opened.descriptor.get())) return refused({Refusal::Kind::failed, errno});
     return opened;
 }
 

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <optional>
@@ -43,6 +44,17 @@ QString notARegularFile(unsigned mode, bool link);
 // without following a link, then its last name with flags. None, with errno
 // set, when a step fails.
 Descriptor openBelow(int at, const QByteArray& below, int flags);
+
+// Nothing there (now): removed, renamed, a folder on its way replaced, a
+// link that leads nowhere or a loop of links.
+bool isGone(int error);
+
+// How a file from outside is opened for reading: without waiting and without
+// becoming a controlling terminal, should a pipe or device stand by its name;
+// closed on exec. Reads wait again once readsWait has been called.
+constexpr int kOpenForReading = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+// False, with errno set, when the descriptor's flags cannot be changed.
+bool readsWait(int fd);
 
 // Why a name gave no regular file to read.
 struct Refusal {
