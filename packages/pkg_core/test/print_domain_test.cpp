@@ -13,7 +13,7 @@ TEST(MediaSides, FromFileName) {
         {"Flyer_EZ_DZ.pdf", MediaSides::unknown}, {"flyer_ez.pdf", MediaSides::ez},
         {"flyerez.pdf", MediaSides::unknown},     {"TREZOR.pdf", MediaSides::ez},
         {"Card_EZ_DZBL.pdf", MediaSides::dzbl},   {"Card - DOUBLE - x.pdf", MediaSides::dzab},
-        {"card-dz.pdf", MediaSides::dzab},
+        {"card-dz.pdf", MediaSides::dzab},        {"Kaart Ezinge.pdf", MediaSides::ez},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MediaSidesInfo::fromString(QString::fromUtf8(c.name)), c.expected) << c.name;
