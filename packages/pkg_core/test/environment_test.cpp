@@ -806,20 +806,27 @@ TEST_F(OwnersTest, AFileOrLinkOfAnotherUserIsRefused) {
 
 // Read once and later opened to every user, the file is refused from then
 // on: also when its dates are settled, so that only the change of its rights
-// tells (a file dated ahead of the clock is read once and kept).
+// tells (a file dated ahead of the clock is read once and kept). Reached
+// through the user's own link, only the file's own change time tells.
 TEST_F(OwnersTest, ASettledFileOpenedToEveryUserIsRefusedFromThenOn) {
-    ASSERT_TRUE(own(0644));
-    dateFile(file(), 24 * 3600);
-    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://own.example"));
-    ASSERT_EQ(::chmod(path().constData(), 0666), 0);
-    expectRefused(QStringLiteral("Every user may write it"));
-    ASSERT_EQ(::chmod(path().constData(), 0644), 0);
-    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://own.example"));
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "the target of the user's link" : "the user's own file");
+        ::unlink(path().constData());
+        ::unlink(target().constData());
+        ASSERT_TRUE(link ? linkTo(0644) : own(0644));
+        const QByteArray file = link ? target() : path();
+        dateFile(QFile::decodeName(file), 24 * 3600);
+        EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://own.example"));
+        ASSERT_EQ(::chmod(file.constData(), 0666), 0);
+        expectRefused(QStringLiteral("Every user may write it"));
+        ASSERT_EQ(::chmod(file.constData(), 0644), 0);
+        EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://own.example"));
+    }
 }
 
-// The same for a settled file given to another user, and for a link of
-// another user's put in place of the user's own, or a link given away, that
-// leads to the same unchanged file.
+// The same for a settled file given to another user, also when reached
+// through the user's link, and for a link of another user's put in place of
+// the user's own, or a link given away, that leads to the same unchanged file.
 TEST_F(OwnersTest, ASettledFileGivenAwayOrReachedThroughAnotherUsersLinkIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "not run as root, so nothing can be given to another user";
     constexpr uid_t nobody = 65534;
@@ -832,6 +839,8 @@ TEST_F(OwnersTest, ASettledFileGivenAwayOrReachedThroughAnotherUsersLinkIsRefuse
     } cases[] = {
         {"the file given away", false, [&] { return ::chown(path().constData(), nobody, nobody) == 0; },
          "It belongs to nobody (uid 65534)"},
+        {"the target of the user's link given away", true,
+         [&] { return ::chown(target().constData(), nobody, nobody) == 0; }, "It belongs to nobody (uid 65534)"},
         {"another user's link put in place of the user's own", true,
          [&] {
              return ::symlink(target().constData(), swap.constData()) == 0 &&
@@ -897,6 +906,8 @@ TEST_F(OwnersTest, ANameSwappedBeforeItIsOpenedIsNeverRead) {
          }},
         {"a link, swapped for another file",
          [&] { return linkTo(0644) && writeFile(swapped, elsewhere, 0644); }},
+        {"a file, swapped for another file",
+         [&] { return own(0644) && writeFile(swapped, elsewhere, 0644); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -910,22 +921,34 @@ TEST_F(OwnersTest, ANameSwappedBeforeItIsOpenedIsNeverRead) {
 }
 
 // Swapped once, the name is looked up again and what stands there now is
-// judged as any file is: another user's link is refused.
+// judged as any file is: another user's link is refused, also one that leads
+// to the very file the user's own link led to.
 TEST_F(OwnersTest, ANameSwappedOnceIsJudgedAsItStandsNow) {
     if (::geteuid() != 0) GTEST_SKIP() << "not run as root, so no link of another user can be made";
     const QByteArray swapped = path() + ".swapped";
-    ASSERT_TRUE(own(0644));
-    ASSERT_TRUE(writeFile(target(), "PUBLISH_TO=https://root.example\n", 0644));
-    ASSERT_TRUE(asAnotherUser([&] { return ::symlink(target().constData(), swapped.constData()) == 0; }));
-    Swapper swapper(path(), swapped, 1);
-    try {
-        stringFromEnvironment(kName, work());
-        ADD_FAILURE() << "no error";
-    } catch (const SettingsFileException& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("It is a link that belongs to nobody (uid 65534)")))
-            << e.message().toStdString();
+    const struct {
+        const char* name;
+        std::function<bool()> make; // the settings name; the swapped link leads to target()
+    } cases[] = {
+        {"the user's file, swapped for another user's link to a file of root's",
+         [&] { return own(0644) && writeFile(target(), "PUBLISH_TO=https://root.example\n", 0644); }},
+        {"the user's link, swapped for another user's link to the same file", [&] { return linkTo(0644); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QByteArray& name : {path(), target(), swapped}) ::unlink(name.constData());
+        ASSERT_TRUE(c.make());
+        ASSERT_TRUE(asAnotherUser([&] { return ::symlink(target().constData(), swapped.constData()) == 0; }));
+        Swapper swapper(path(), swapped, 1);
+        try {
+            stringFromEnvironment(kName, work());
+            ADD_FAILURE() << "no error";
+        } catch (const SettingsFileException& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("It is a link that belongs to nobody (uid 65534)")))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(swapper.swaps, 1);
     }
-    EXPECT_EQ(swapper.swaps, 1);
 }
 
 // The decoder reads JSON with runs of white space made one blank: a fault is
