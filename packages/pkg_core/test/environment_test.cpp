@@ -871,14 +871,14 @@ namespace {
 class Swapper {
 public:
     Swapper(QByteArray a, QByteArray b, int times = -1) : m_a(std::move(a)), m_b(std::move(b)), m_left(times) {
-        setBeforeSettingsFileOpens([this] {
+        detail::setBeforeSettingsFileOpens([this] {
             if (m_left == 0) return;
             if (m_left > 0) --m_left;
             ++swaps;
             EXPECT_EQ(::renameat2(AT_FDCWD, m_a.constData(), AT_FDCWD, m_b.constData(), RENAME_EXCHANGE), 0);
         });
     }
-    ~Swapper() { setBeforeSettingsFileOpens({}); }
+    ~Swapper() { detail::setBeforeSettingsFileOpens({}); }
     int swaps = 0;
 
 private:

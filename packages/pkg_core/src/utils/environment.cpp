@@ -449,10 +449,7 @@ struct ChangedWhileRead {};
 // How often the search is made before a file that keeps changing is refused.
 constexpr int kLookUps = 3;
 
-std::function<void()>& beforeOpen() {
-    static std::function<void()> hook;
-    return hook;
-}
+thread_local std::function<void()> beforeOpen;
 
 // Opens the file the search saw by the name, and no other: a name that stood
 // for a file is opened without following a link and must give that file; a
@@ -465,6 +462,11 @@ FileDescriptor::Descriptor openSeen(const Found& found, const std::function<QStr
     const QByteArray name = found.name();
     const int folder = found.folder.get();
     const bool link = S_ISLNK(found.entry.st_mode);
+    // errno is read before the path is worked out, whose calls may change it.
+    const auto failed = [&] {
+        const int error = errno;
+        return cannotOpen(path(), error);
+    };
     struct stat seen = found.entry;
     if (link) {
         if (const auto fault = untrustedLink(found.entry)) throw SettingsFileException(path(), *fault);
@@ -478,7 +480,7 @@ FileDescriptor::Descriptor openSeen(const Found& found, const std::function<QStr
     if (!S_ISREG(seen.st_mode))
         throw refused(path(), Refusal{Refusal::Kind::notRegular, 0, unsigned(seen.st_mode), link});
     if (const auto fault = untrustedFile(seen)) throw SettingsFileException(path(), *fault);
-    if (beforeOpen()) beforeOpen()();
+    if (beforeOpen) beforeOpen();
     // A pipe or device may have taken the file's place: the opening does not wait for it.
     const int flags = FileDescriptor::kOpenForReading | (link ? 0 : O_NOFOLLOW);
     FileDescriptor::Descriptor opened(::openat(folder, name.constData(), flags));
@@ -487,7 +489,7 @@ FileDescriptor::Descriptor openSeen(const Found& found, const std::function<QStr
         if (FileDescriptor::isGone(error) || error == ENXIO) throw ChangedWhileRead();
         throw cannotOpen(path(), error);
     }
-    if (::fstat(opened.get(), &status) != 0) throw cannotOpen(path(), errno);
+    if (::fstat(opened.get(), &status) != 0) throw failed();
     if (!sameFile(status, seen)) throw ChangedWhileRead();
     if (link) {
         struct stat entry {};
@@ -502,7 +504,7 @@ FileDescriptor::Descriptor openSeen(const Found& found, const std::function<QStr
     // Its rights may have changed since it was looked at.
     if (const auto fault = untrustedFile(status)) throw SettingsFileException(path(), *fault);
     // Read as any file is, waiting for the disk or share.
-    if (!FileDescriptor::readsWait(opened.get())) throw cannotOpen(path(), errno);
+    if (!FileDescriptor::readsWait(opened.get())) throw failed();
     return opened;
 }
 
@@ -655,6 +657,6 @@ std::optional<QString> deploymentSetting(const QString& key) {
     return readValue([] { return findFromWorkingFolder(QStringLiteral("torvak_qv.env")); }, key);
 }
 
-void setBeforeSettingsFileOpens(std::function<void()> hook) { beforeOpen() = std::move(hook); }
+void detail::setBeforeSettingsFileOpens(std::function<void()> hook) { beforeOpen = std::move(hook); }
 
 void checkDeploymentSettings() { deploymentSetting(kKey); }

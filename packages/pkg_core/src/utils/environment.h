@@ -54,6 +54,8 @@ std::optional<QString> deploymentSetting(const QString& key);
 // SettingsFileException when it cannot be read or decoded.
 void checkDeploymentSettings();
 
-// Tests only: runs just before the settings file is opened, after the search
-// looked at what stands by its name. Empty: nothing runs.
+namespace detail {
+// For tests: called on this thread just before the settings file is opened,
+// after the search looked at what stands by its name. Empty: nothing runs.
 void setBeforeSettingsFileOpens(std::function<void()> hook);
+} // namespace detail
