@@ -951,6 +951,50 @@ TEST_F(OwnersTest, ANameSwappedOnceIsJudgedAsItStandsNow) {
     }
 }
 
+// What was read, or refused, is kept only for the file it came from: a link
+// on the way switched between the look and the opening (as `ln -sfn`
+// switches a "current" link) to a file that may not be read leaves no
+// refusal behind for the settled file the name leads to once more.
+TEST_F(OwnersTest, AReadIsKeptOnlyForTheFileItCameFrom) {
+    // The links sit in a folder that the reading user may change.
+    const QString links = root.filePath(QStringLiteral("links"));
+    ASSERT_TRUE(QDir(rootPath()).mkpath(QStringLiteral("links")));
+    ASSERT_EQ(::chmod(QFile::encodeName(links).constData(), 0777), 0);
+    const QString current = links + QStringLiteral("/current");
+    const QString other = links + QStringLiteral("/other");
+    for (const char* version : {"v1", "v2"}) ASSERT_TRUE(QDir(rootPath()).mkpath(QString::fromLatin1(version)));
+    const QByteArray good = QFile::encodeName(root.filePath(QStringLiteral("v1/") + kName));
+    ASSERT_TRUE(writeFile(good, kContent, 0644));
+    dateFile(QFile::decodeName(good), 24 * 3600);
+    ASSERT_TRUE(writeFile(QFile::encodeName(root.filePath(QStringLiteral("v2/") + kName)), kContent, 0));
+    ASSERT_EQ(::symlink("../v1", QFile::encodeName(current).constData()), 0);
+    ASSERT_EQ(::symlink("../v2", QFile::encodeName(other).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(current + QLatin1Char('/') + kName).constData(), path().constData()), 0);
+    // Run as root, the reads use the file-system identity of a user who may not read the locked file.
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ::setfsuid(65533);
+        ASSERT_EQ(::setfsuid(65533), 65533) << "cannot take another identity";
+    }
+    const std::shared_ptr<void> back(nullptr, [asRoot](void*) {
+        if (asRoot) ::setfsuid(0);
+    });
+    {
+        Swapper swapper(QFile::encodeName(current), QFile::encodeName(other), 1);
+        try {
+            stringFromEnvironment(kName, work());
+            ADD_FAILURE() << "no error";
+        } catch (const SettingsFileException& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Permission denied"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(swapper.swaps, 1);
+    }
+    ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(current).constData(), AT_FDCWD,
+                          QFile::encodeName(other).constData(), RENAME_EXCHANGE),
+              0);
+    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://own.example"));
+}
+
 // The decoder reads JSON with runs of white space made one blank: a fault is
 // found in that text and placed in the file as written, lines and columns
 // counted as the reader counts them. Key=value faults are placed in the

@@ -456,8 +456,11 @@ thread_local std::function<void()> beforeOpen;
 // link is followed and must afterwards still be the same link, leading to the
 // file opened. Owners and rights are checked on what the search saw, before
 // opening (a file of another user's that may not be read is refused for its
-// owner too), and again on what was opened.
-FileDescriptor::Descriptor openSeen(const Found& found, const std::function<QString()>& path, struct stat& status) {
+// owner too), and again on what was opened. `judged` is the file a refusal or
+// the read is about: the one looked at, then the one opened; none while
+// nothing is known of it (a link refused for its owner, an opening that failed).
+FileDescriptor::Descriptor openSeen(const Found& found, const std::function<QString()>& path,
+                                    std::optional<struct stat>& judged) {
     using FileDescriptor::Refusal;
     const QByteArray name = found.name();
     const int folder = found.folder.get();
@@ -476,11 +479,14 @@ FileDescriptor::Descriptor openSeen(const Found& found, const std::function<QStr
             throw cannotOpen(path(), error);
         }
     }
+    judged = seen;
     // Looked at, not opened: opening a named pipe may wait for a writer, a device may act.
     if (!S_ISREG(seen.st_mode))
         throw refused(path(), Refusal{Refusal::Kind::notRegular, 0, unsigned(seen.st_mode), link});
     if (const auto fault = untrustedFile(seen)) throw SettingsFileException(path(), *fault);
     if (beforeOpen) beforeOpen();
+    // What fails to open need not be what was looked at.
+    judged.reset();
     // A pipe or device may have taken the file's place: the opening does not wait for it.
     const int flags = FileDescriptor::kOpenForReading | (link ? 0 : O_NOFOLLOW);
     FileDescriptor::Descriptor opened(::openat(folder, name.constData(), flags));
@@ -489,6 +495,7 @@ FileDescriptor::Descriptor openSeen(const Found& found, const std::function<QStr
         if (FileDescriptor::isGone(error) || error == ENXIO) throw ChangedWhileRead();
         throw cannotOpen(path(), error);
     }
+    struct stat status {};
     if (::fstat(opened.get(), &status) != 0) throw failed();
     if (!sameFile(status, seen)) throw ChangedWhileRead();
     if (link) {
@@ -501,6 +508,7 @@ FileDescriptor::Descriptor openSeen(const Found& found, const std::function<QStr
             ::fstatat(folder, name.constData(), &reached, 0) != 0 || !sameFile(reached, status))
             throw ChangedWhileRead();
     }
+    judged = status;
     // Its rights may have changed since it was looked at.
     if (const auto fault = untrustedFile(status)) throw SettingsFileException(path(), *fault);
     // Read as any file is, waiting for the disk or share.
@@ -513,11 +521,11 @@ FileDescriptor::Descriptor openSeen(const Found& found, const std::function<QStr
 // runs as nor root or may be written by every user (a link by its name must
 // belong to one of them too), cannot be opened or read, is too large, or does
 // not decode; ChangedWhileRead when it is no longer what the search saw.
-Values readSettings(const Found& found) {
+// `judged`: the file the values or the refusal come from, as openSeen sets it.
+Values readSettings(const Found& found, std::optional<struct stat>& judged) {
     // Named only when refused: the working folder's path costs a walk up when deep.
     const auto path = [&] { return found.path(); };
-    struct stat status {};
-    const FileDescriptor::Descriptor opened = openSeen(found, path, status);
+    const FileDescriptor::Descriptor opened = openSeen(found, path, judged);
     QFile file;
     if (!file.open(opened.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         throw SettingsFileException(path(), QStringLiteral("Cannot open file: ") + file.errorString());
@@ -550,17 +558,23 @@ struct Stamp {
 
 std::int64_t nanoseconds(const timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
-std::optional<Stamp> stampOf(const Found& found) {
-    struct stat info {};
-    if (::fstatat(found.folder.get(), found.name().constData(), &info, 0) != 0) return std::nullopt;
-    // The name's own inode and change time too: a link put in another's place is another file.
-    return Stamp{info.st_dev,
-                 info.st_ino,
-                 info.st_size,
-                 nanoseconds(info.st_mtim),
-                 nanoseconds(info.st_ctim),
+// The file `file` as reached by the search's name: the name's own inode and
+// change time count too, as a link put in another's place is another file.
+Stamp stampOf(const Found& found, const struct stat& file) {
+    return Stamp{file.st_dev,
+                 file.st_ino,
+                 file.st_size,
+                 nanoseconds(file.st_mtim),
+                 nanoseconds(file.st_ctim),
                  found.entry.st_ino,
                  nanoseconds(found.entry.st_ctim)};
+}
+
+// What the name leads to now; none when it leads nowhere.
+std::optional<Stamp> stampOf(const Found& found) {
+    struct stat file {};
+    if (::fstatat(found.folder.get(), found.name().constData(), &file, 0) != 0) return std::nullopt;
+    return stampOf(found, file);
 }
 
 // Start-up, the registry and every mail ask for settings; the file is read
@@ -585,20 +599,24 @@ std::shared_ptr<const Values> settingsOf(const Found& found) {
     auto it = cache.find(key);
     if (!stamp || it == cache.end() || !it->settled || it->stamp != *stamp) {
         Read read;
+        // The name may lead elsewhere by the time the file is looked at and
+        // opened: what is read is kept under the stamp of what was read.
+        std::optional<struct stat> judged;
         try {
-            read.values = std::make_shared<const Values>(readSettings(found));
+            read.values = std::make_shared<const Values>(readSettings(found, judged));
         } catch (const SettingsFileException& e) {
             read.error = e.error();
         }
-        if (!stamp) {
+        if (!judged) {
             if (read.error) throw SettingsFileException(found.path(), *read.error);
             return read.values;
         }
-        read.stamp = *stamp;
+        read.stamp = stampOf(found, *judged);
         // A write sets the modification time from the clock, so one well
         // ahead of it (a file dated in the future) cannot recur after a write.
         const std::int64_t at = nanoseconds(now);
-        read.settled = stamp->modified - at > kClockStep || at - std::max(stamp->modified, stamp->changed) > kClockStep;
+        read.settled = read.stamp.modified - at > kClockStep ||
+                       at - std::max(read.stamp.modified, read.stamp.changed) > kClockStep;
         it = cache.insert(key, std::move(read));
     }
     // Named as this search reaches it: the same file may be reached from another folder.
