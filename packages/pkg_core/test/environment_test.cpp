@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -315,7 +316,12 @@ TEST_F(EnvironmentTest, AFileThatMayNotBeReadIsRefused) {
 TEST_F(EnvironmentTest, AChangedFileIsReadAgain) {
     Openings openings(work());
     write(work(), "PUBLISH_TO=https://first.example\n");
-    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://first.example"));
+    // Written a moment ago, it may change again with the same dates: each look-up reads it.
+    for (int lookUp = 0; lookUp < 2; ++lookUp) {
+        const int before = openings.count();
+        EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://first.example"));
+        EXPECT_EQ(openings.count(), before + 1) << "a file changed within the clock step was kept";
+    }
     // Past the window in which a change may leave the file's dates as they were.
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://first.example"));
@@ -865,25 +871,51 @@ TEST_F(OwnersTest, ASettledFileGivenAwayOrReachedThroughAnotherUsersLinkIsRefuse
 
 namespace {
 
+using Hook = void (*)(std::function<void()>);
+
 // Swaps two names in the working folder each time the settings file is about
 // to be opened (or only the first `times` times), as another user who may
-// write the folder can, between the search's look and the opening.
+// write the folder can, between the search's look and the opening; or at
+// another moment of the read that `at` names.
 class Swapper {
 public:
-    Swapper(QByteArray a, QByteArray b, int times = -1) : m_a(std::move(a)), m_b(std::move(b)), m_left(times) {
-        detail::setBeforeSettingsFileOpens([this] {
+    Swapper(QByteArray a, QByteArray b, int times = -1, Hook at = &detail::setBeforeSettingsFileOpens)
+        : m_a(std::move(a)), m_b(std::move(b)), m_left(times), m_at(at) {
+        m_at([this] {
             if (m_left == 0) return;
             if (m_left > 0) --m_left;
             ++swaps;
             EXPECT_EQ(::renameat2(AT_FDCWD, m_a.constData(), AT_FDCWD, m_b.constData(), RENAME_EXCHANGE), 0);
         });
     }
-    ~Swapper() { detail::setBeforeSettingsFileOpens({}); }
+    ~Swapper() { m_at({}); }
     int swaps = 0;
 
 private:
     QByteArray m_a, m_b;
     int m_left;
+    Hook m_at;
+};
+
+// Makes the next read of the settings file fail as a failing disk does: it
+// reads the process's own memory at address 0.
+class FailingRead {
+public:
+    FailingRead() : m_failing(::open("/proc/self/mem", O_RDONLY | O_CLOEXEC)) {
+        EXPECT_GE(m_failing, 0);
+        detail::setBeforeSettingsFileRead([this](int descriptor) {
+            if (std::exchange(m_done, true)) return;
+            EXPECT_GE(::dup3(m_failing, descriptor, O_CLOEXEC), 0);
+        });
+    }
+    ~FailingRead() {
+        detail::setBeforeSettingsFileRead({});
+        ::close(m_failing);
+    }
+
+private:
+    int m_failing;
+    bool m_done = false;
 };
 
 } // namespace
@@ -951,48 +983,73 @@ TEST_F(OwnersTest, ANameSwappedOnceIsJudgedAsItStandsNow) {
     }
 }
 
-// What was read, or refused, is kept only for the file it came from: a link
-// on the way switched between the look and the opening (as `ln -sfn`
-// switches a "current" link) to a file that may not be read leaves no
-// refusal behind for the settled file the name leads to once more.
+// What was read, or refused, is kept only for the file it came from, and a
+// failure of a moment for none: once the name leads to the settled file
+// again, that file is read as it is. A link on the way is switched as
+// `ln -sfn` switches a "current" link, so the name's own stamp stays.
 TEST_F(OwnersTest, AReadIsKeptOnlyForTheFileItCameFrom) {
     // The links sit in a folder that the reading user may change.
     const QString links = root.filePath(QStringLiteral("links"));
     ASSERT_TRUE(QDir(rootPath()).mkpath(QStringLiteral("links")));
     ASSERT_EQ(::chmod(QFile::encodeName(links).constData(), 0777), 0);
-    const QString current = links + QStringLiteral("/current");
-    const QString other = links + QStringLiteral("/other");
+    const QByteArray current = QFile::encodeName(links + QStringLiteral("/current"));
+    const QByteArray other = QFile::encodeName(links + QStringLiteral("/other"));
     for (const char* version : {"v1", "v2"}) ASSERT_TRUE(QDir(rootPath()).mkpath(QString::fromLatin1(version)));
     const QByteArray good = QFile::encodeName(root.filePath(QStringLiteral("v1/") + kName));
-    ASSERT_TRUE(writeFile(good, kContent, 0644));
-    dateFile(QFile::decodeName(good), 24 * 3600);
-    ASSERT_TRUE(writeFile(QFile::encodeName(root.filePath(QStringLiteral("v2/") + kName)), kContent, 0));
-    ASSERT_EQ(::symlink("../v1", QFile::encodeName(current).constData()), 0);
-    ASSERT_EQ(::symlink("../v2", QFile::encodeName(other).constData()), 0);
-    ASSERT_EQ(::symlink(QFile::encodeName(current + QLatin1Char('/') + kName).constData(), path().constData()), 0);
-    // Run as root, the reads use the file-system identity of a user who may not read the locked file.
+    const QByteArray second = QFile::encodeName(root.filePath(QStringLiteral("v2/") + kName));
+    ASSERT_EQ(::symlink("../v1", current.constData()), 0);
+    ASSERT_EQ(::symlink("../v2", other.constData()), 0);
+    ASSERT_EQ(::symlink((current + '/' + QFile::encodeName(kName)).constData(), path().constData()), 0);
+    // Run as root, the reads use the file-system identity of a user who may not read a locked file.
     const bool asRoot = ::geteuid() == 0;
-    if (asRoot) {
-        ::setfsuid(65533);
-        ASSERT_EQ(::setfsuid(65533), 65533) << "cannot take another identity";
-    }
-    const std::shared_ptr<void> back(nullptr, [asRoot](void*) {
-        if (asRoot) ::setfsuid(0);
-    });
-    {
-        Swapper swapper(QFile::encodeName(current), QFile::encodeName(other), 1);
-        try {
-            stringFromEnvironment(kName, work());
-            ADD_FAILURE() << "no error";
-        } catch (const SettingsFileException& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("Permission denied"))) << e.message().toStdString();
+    const auto readAs = [asRoot](uid_t uid) {
+        if (!asRoot) return true;
+        ::setfsuid(uid);
+        return ::setfsuid(uid) == int(uid);
+    };
+    const std::shared_ptr<void> back(nullptr, [&](void*) { readAs(0); });
+    const auto switchOnce = [&](Hook at) { return std::make_shared<Swapper>(current, other, 1, at); };
+    const struct {
+        const char* name;
+        mode_t second; // the rights of the file `other` leads to
+        std::function<std::shared_ptr<void>()> disturb; // the first read
+        const char* first; // what it gives: a complaint, or nullptr for the second file's address
+        bool switched;
+    } cases[] = {
+        {"switched, between the look and the opening, to a file that may not be read", 0,
+         [&] { return switchOnce(&detail::setBeforeSettingsFileOpens); }, "Permission denied", true},
+        {"switched, before the look, to another file", 0644,
+         [&] { return switchOnce(&detail::setBeforeSettingsFileLookedAt); }, nullptr, true},
+        {"read while the disk fails for a moment", 0644, [] { return std::make_shared<FailingRead>(); },
+         "Cannot read file: Input/output error", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Files of their own for each case, settled: nothing is kept of them yet.
+        ASSERT_TRUE(readAs(0));
+        for (const QByteArray& name : {good, second}) ::unlink(name.constData());
+        ASSERT_TRUE(writeFile(good, kContent, 0644));
+        ASSERT_TRUE(writeFile(second, "PUBLISH_TO=https://second.example\n", c.second));
+        for (const QByteArray& name : {good, second}) dateFile(QFile::decodeName(name), 24 * 3600);
+        {
+            const std::shared_ptr<void> disturbed = c.disturb();
+            ASSERT_TRUE(readAs(65533)) << "cannot take another identity";
+            if (c.first) {
+                try {
+                    stringFromEnvironment(kName, work());
+                    ADD_FAILURE() << "no error";
+                } catch (const SettingsFileException& e) {
+                    EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.first))) << e.message().toStdString();
+                }
+            } else {
+                EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://second.example"));
+            }
         }
-        EXPECT_EQ(swapper.swaps, 1);
+        if (c.switched) {
+            ASSERT_EQ(::renameat2(AT_FDCWD, current.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE), 0);
+        }
+        EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://own.example"));
     }
-    ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(current).constData(), AT_FDCWD,
-                          QFile::encodeName(other).constData(), RENAME_EXCHANGE),
-              0);
-    EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://own.example"));
 }
 
 // The decoder reads JSON with runs of white space made one blank: a fault is

@@ -450,6 +450,8 @@ struct ChangedWhileRead {};
 constexpr int kLookUps = 3;
 
 thread_local std::function<void()> beforeOpen;
+thread_local std::function<void()> beforeLook;
+thread_local std::function<void(int)> beforeRead;
 
 // Opens the file the search saw by the name, and no other: a name that stood
 // for a file is opened without following a link and must give that file; a
@@ -512,7 +514,11 @@ FileDescriptor::Descriptor openSeen(const Found& found, const std::function<QStr
     // Its rights may have changed since it was looked at.
     if (const auto fault = untrustedFile(status)) throw SettingsFileException(path(), *fault);
     // Read as any file is, waiting for the disk or share.
-    if (!FileDescriptor::readsWait(opened.get())) throw failed();
+    if (!FileDescriptor::readsWait(opened.get())) {
+        // A failure of the system, not of the file: judged again next time.
+        judged.reset();
+        throw failed();
+    }
     return opened;
 }
 
@@ -526,17 +532,23 @@ Values readSettings(const Found& found, std::optional<struct stat>& judged) {
     // Named only when refused: the working folder's path costs a walk up when deep.
     const auto path = [&] { return found.path(); };
     const FileDescriptor::Descriptor opened = openSeen(found, path, judged);
+    if (beforeRead) beforeRead(opened.get());
+    // A read that fails may fail for a moment only (a share that stalls): it
+    // is kept for no file, so the next look-up reads again.
+    const auto failed = [&](const QString& what, const QFile& file) {
+        judged.reset();
+        return SettingsFileException(path(), what + file.errorString());
+    };
     QFile file;
     if (!file.open(opened.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        throw SettingsFileException(path(), QStringLiteral("Cannot open file: ") + file.errorString());
+        throw failed(QStringLiteral("Cannot open file: "), file);
     const auto tooLarge = [&] {
         return SettingsFileException(path(), QStringLiteral("The file is larger than the limit of 1 MiB (%1 bytes)")
                                                .arg(kMaxSettingsBytes));
     };
     if (file.size() > kMaxSettingsBytes) throw tooLarge();
     const QByteArray bytes = file.read(kMaxSettingsBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw SettingsFileException(path(), QStringLiteral("Cannot read file: ") + file.errorString());
+    if (file.error() != QFileDevice::NoError) throw failed(QStringLiteral("Cannot read file: "), file);
     if (bytes.size() > kMaxSettingsBytes) throw tooLarge();
     if (const auto fault = textFault(bytes)) throw SettingsFileException(path(), *fault);
     const QString text = QString::fromUtf8(bytes);
@@ -598,6 +610,7 @@ std::shared_ptr<const Values> settingsOf(const Found& found) {
     const QString key = found.key();
     auto it = cache.find(key);
     if (!stamp || it == cache.end() || !it->settled || it->stamp != *stamp) {
+        if (beforeLook) beforeLook();
         Read read;
         // The name may lead elsewhere by the time the file is looked at and
         // opened: what is read is kept under the stamp of what was read.
@@ -676,5 +689,7 @@ std::optional<QString> deploymentSetting(const QString& key) {
 }
 
 void detail::setBeforeSettingsFileOpens(std::function<void()> hook) { beforeOpen = std::move(hook); }
+void detail::setBeforeSettingsFileLookedAt(std::function<void()> hook) { beforeLook = std::move(hook); }
+void detail::setBeforeSettingsFileRead(std::function<void(int)> hook) { beforeRead = std::move(hook); }
 
 void checkDeploymentSettings() { deploymentSetting(kKey); }

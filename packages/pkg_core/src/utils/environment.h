@@ -29,7 +29,7 @@ QString defaultRegistryAddress();
 // byte-order mark is "{") is no whole JSON object or nests more than 64
 // levels; the message names the file, by its path as far as the system can
 // name it, never its content. A file is read once and read again only when it
-// has changed.
+// has changed, or when opening or reading it failed (it may for a moment).
 QString stringFromEnvironment(const QString& fileName, const QString& workingFolder);
 // The same from the folder the program runs in.
 QString stringFromEnvironment(const QString& fileName);
@@ -58,4 +58,10 @@ namespace detail {
 // For tests: called on this thread just before the settings file is opened,
 // after the search looked at what stands by its name. Empty: nothing runs.
 void setBeforeSettingsFileOpens(std::function<void()> hook);
+// For tests: called on this thread when the settings file is to be read, as
+// nothing kept of it serves, before what stands by its name is looked at.
+void setBeforeSettingsFileLookedAt(std::function<void()> hook);
+// For tests: called on this thread with the settings file's descriptor once
+// it is opened and judged, before it is read.
+void setBeforeSettingsFileRead(std::function<void(int descriptor)> hook);
 } // namespace detail
