@@ -15,8 +15,10 @@ start_xvfb() {
   # by display, known only once the server has one.
   echo "add :0 . $cookie" | xauth -q -f "$dir/server" source -
   mkfifo "$dir/displayfd"
-  Xvfb -displayfd 3 -auth "$dir/server" -nolisten tcp -screen 0 "$screen" \
-    3>"$dir/displayfd" 2>"$dir/xvfb.log" &
+  # -noreset: the server would otherwise reset when its last client leaves,
+  # and drop a client that connects just then.
+  Xvfb -displayfd 3 -auth "$dir/server" -nolisten tcp -noreset \
+    -screen 0 "$screen" 3>"$dir/displayfd" 2>"$dir/xvfb.log" &
   xvfb_pid=$!
   read -r n <"$dir/displayfd" || true
   if [ -z "$n" ]; then
