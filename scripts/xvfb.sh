@@ -1,11 +1,51 @@
 # shellcheck shell=bash
 # Sourced by scripts/run and scripts/screenshots.
-#
+
+# Long-lived children are started through setpriv --pdeathsig TERM, so they
+# end with the script however it ends (TERM lets Xvfb remove its socket). An
+# absolute path: some children get a PATH without tools.
+setpriv=$(command -v setpriv) || {
+  echo "$(basename "$0"): setpriv (util-linux) is missing" >&2
+  exit 1
+}
+
+# proc_stat <pid>: sets proc_state (Z: ended, not reaped yet), proc_ppid and
+# proc_start (field 22, the start time) from /proc/<pid>/stat. Bash builtins
+# only: a fork would be one more child. The name, in brackets, may hold
+# blanks and brackets: the fields that follow come after the last ')'.
+proc_stat() {
+  local stat f
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+  read -r -a f <<<"${stat##*)}"
+  proc_state=${f[0]} proc_ppid=${f[1]} proc_start=${f[19]}
+}
+
+# child_start <pid>: sets child_start to the start time of this shell's
+# child <pid>, empty if it is gone already.
+child_start() {
+  child_start=""
+  if proc_stat "$1" && [ "$proc_ppid" = "$$" ]; then child_start=$proc_start; fi
+}
+
+# ours <pid> <start time>: whether <pid> is still this shell's child that
+# started then, not a process the number went to once bash reaped it.
+ours() {
+  [ -n "$2" ] && proc_stat "$1" && [ "$proc_ppid" = "$$" ] && [ "$proc_start" = "$2" ]
+}
+
+# end_child <pid> <start time>: TERM to that child if it is still ours, then
+# reap it.
+end_child() {
+  if ours "$1" "$2"; then kill "$1" 2>/dev/null || true; fi
+  wait "$1" 2>/dev/null || true
+}
+
 # start_xvfb <folder> <screen>: an Xvfb that admits only the holders of a
 # fresh cookie, on a display the server picks, so two starts never meet on
 # one. <folder> must be private to this user (mktemp -d); the clients'
-# authority file goes in it. Sets xvfb_pid, xvfb_display and xvfb_auth; the
-# caller stops the server and removes the folder. Exits if no server starts.
+# authority file goes in it. Sets xvfb_pid, xvfb_start, xvfb_display and
+# xvfb_auth; the caller stops the server (end_child) and removes the folder.
+# Exits if no server starts.
 start_xvfb() {
   local dir=$1 screen=$2 cookie n=""
   cookie=$(mcookie)
@@ -16,10 +56,14 @@ start_xvfb() {
   echo "add :0 . $cookie" | xauth -q -f "$dir/server" source -
   mkfifo "$dir/displayfd"
   # -noreset: the server would otherwise reset when its last client leaves,
-  # and drop a client that connects just then.
-  Xvfb -displayfd 3 -auth "$dir/server" -nolisten tcp -noreset \
-    -screen 0 "$screen" 3>"$dir/displayfd" 2>"$dir/xvfb.log" &
+  # and drop a client that connects just then. Fds 8 and 9 are the callers'
+  # locks, theirs alone.
+  "$setpriv" --pdeathsig TERM -- \
+    Xvfb -displayfd 3 -auth "$dir/server" -nolisten tcp -noreset \
+    -screen 0 "$screen" 3>"$dir/displayfd" 2>"$dir/xvfb.log" 8>&- 9>&- &
   xvfb_pid=$!
+  child_start "$xvfb_pid"
+  xvfb_start=$child_start
   read -r n <"$dir/displayfd" || true
   if [ -z "$n" ]; then
     wait "$xvfb_pid" 2>/dev/null || true
