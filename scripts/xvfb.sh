@@ -47,7 +47,7 @@ end_child() {
 # xvfb_auth; the caller stops the server (end_child) and removes the folder.
 # Exits if no server starts.
 start_xvfb() {
-  local dir=$1 screen=$2 cookie n=""
+  local dir=$1 screen=$2 cookie n="" status=0
   cookie=$(mcookie)
   (umask 077 && : >"$dir/server" && : >"$dir/Xauthority")
   # Through stdin: a command line is seen by every user. The server takes
@@ -64,10 +64,15 @@ start_xvfb() {
   xvfb_pid=$!
   child_start "$xvfb_pid"
   xvfb_start=$child_start
-  read -r n <"$dir/displayfd" || true
+  read -r -t 30 n <"$dir/displayfd" || status=$?
   if [ -z "$n" ]; then
-    wait "$xvfb_pid" 2>/dev/null || true
-    echo "$(basename "$0"): Xvfb did not start:" >&2
+    if [ "$status" -gt 128 ]; then
+      end_child "$xvfb_pid" "$xvfb_start"
+      echo "$(basename "$0"): Xvfb did not report its display within 30 s:" >&2
+    else
+      wait "$xvfb_pid" 2>/dev/null || true
+      echo "$(basename "$0"): Xvfb did not start:" >&2
+    fi
     cat "$dir/xvfb.log" >&2
     exit 1
   fi
