@@ -80,3 +80,13 @@ start_xvfb() {
   xvfb_auth="$dir/Xauthority"
   echo "add $xvfb_display . $cookie" | xauth -q -f "$xvfb_auth" source -
 }
+
+# need_xvfb: exits unless start_xvfb's server still runs. It holds its
+# display's sockets until it ends (with -displayfd it makes no lock file);
+# one that ended leaves the number to whoever starts a server next.
+need_xvfb() {
+  if ours "$xvfb_pid" "$xvfb_start" && [ "$proc_state" != Z ]; then return; fi
+  echo "$(basename "$0"): the Xvfb of $xvfb_display has ended; not starting the program on a display that may be another's:" >&2
+  cat "$(dirname "$xvfb_auth")/xvfb.log" >&2
+  exit 1
+}
