@@ -11,6 +11,7 @@
 
 #include <sys/fsuid.h>
 #include <sys/inotify.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -21,7 +22,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -315,12 +318,18 @@ TEST_F(EnvironmentTest, AFileThatMayNotBeReadIsRefused) {
 // Read once, the file is still read again when it changes.
 TEST_F(EnvironmentTest, AChangedFileIsReadAgain) {
     Openings openings(work());
-    write(work(), "PUBLISH_TO=https://first.example\n");
-    // Written a moment ago, it may change again with the same dates: each look-up reads it.
-    for (int lookUp = 0; lookUp < 2; ++lookUp) {
-        const int before = openings.count();
-        EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://first.example"));
-        EXPECT_EQ(openings.count(), before + 1) << "a file changed within the clock step was kept";
+    // Written a moment ago, it may change again with the same dates: each
+    // look-up reads it, also when its modification time was set back (as
+    // cp -p and rsync -t do), since its change time is still now.
+    for (const int modified : {0, -3600}) {
+        SCOPED_TRACE(modified ? "its modification time set an hour back" : "as written");
+        write(work(), "PUBLISH_TO=https://first.example\n");
+        if (modified) dateFile(file(), modified);
+        for (int lookUp = 0; lookUp < 2; ++lookUp) {
+            const int before = openings.count();
+            EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://first.example"));
+            EXPECT_EQ(openings.count(), before + 1) << "a file changed within the clock step was kept";
+        }
     }
     // Past the window in which a change may leave the file's dates as they were.
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
@@ -898,11 +907,31 @@ private:
 };
 
 // Makes the next read of the settings file fail as a failing disk does: it
-// reads the process's own memory at address 0.
+// reads the process's own memory at address 0. Given bytes, it reads those
+// first and then fails, as a share that stalls mid-file does: they end a
+// page that a page past the end of its memory file follows, and no read of
+// that one succeeds.
 class FailingRead {
 public:
-    FailingRead() : m_failing(::open("/proc/self/mem", O_RDONLY | O_CLOEXEC)) {
+    explicit FailingRead(const QByteArray& first = {})
+        : m_failing(::open("/proc/self/mem", O_RDONLY | O_CLOEXEC)) {
         EXPECT_GE(m_failing, 0);
+        if (!first.isEmpty()) {
+            const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+            const int memory = ::memfd_create("cut-short", MFD_CLOEXEC);
+            EXPECT_GE(memory, 0);
+            EXPECT_EQ(::ftruncate(memory, off_t(page)), 0);
+            void* pages = ::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_SHARED, memory, 0);
+            ::close(memory);
+            EXPECT_NE(pages, MAP_FAILED);
+            if (pages != MAP_FAILED) {
+                m_pages = {pages, 2 * page};
+                char* const at = static_cast<char*>(pages) + page - first.size();
+                std::memcpy(at, first.constData(), std::size_t(first.size()));
+                const auto offset = off_t(reinterpret_cast<std::uintptr_t>(at));
+                EXPECT_EQ(::lseek(m_failing, offset, SEEK_SET), offset);
+            }
+        }
         detail::setBeforeSettingsFileRead([this](int descriptor) {
             if (std::exchange(m_done, true)) return;
             EXPECT_GE(::dup3(m_failing, descriptor, O_CLOEXEC), 0);
@@ -911,10 +940,12 @@ public:
     ~FailingRead() {
         detail::setBeforeSettingsFileRead({});
         ::close(m_failing);
+        if (m_pages.first) ::munmap(m_pages.first, m_pages.second);
     }
 
 private:
     int m_failing;
+    std::pair<void*, std::size_t> m_pages {nullptr, 0};
     bool m_done = false;
 };
 
@@ -1009,46 +1040,61 @@ TEST_F(OwnersTest, AReadIsKeptOnlyForTheFileItCameFrom) {
     };
     const std::shared_ptr<void> back(nullptr, [&](void*) { readAs(0); });
     const auto switchOnce = [&](Hook at) { return std::make_shared<Swapper>(current, other, 1, at); };
+    const QByteArray json = R"({ "PUBLISH_TO": "https://own.example" })";
+    // The first 25 bytes of the file, then an input/output error.
+    const auto cutShort = [](const QByteArray& content) {
+        return [first = content.first(25)] { return std::make_shared<FailingRead>(first); };
+    };
     const struct {
         const char* name;
+        QByteArray content; // of the settled file
         mode_t second; // the rights of the file `other` leads to
         std::function<std::shared_ptr<void>()> disturb; // the first read
         const char* first; // what it gives: a complaint, or nullptr for the second file's address
         bool switched;
     } cases[] = {
-        {"switched, between the look and the opening, to a file that may not be read", 0,
+        {"switched, between the look and the opening, to a file that may not be read", kContent, 0,
          [&] { return switchOnce(&detail::setBeforeSettingsFileOpens); }, "Permission denied", true},
-        {"switched, before the look, to another file", 0644,
+        {"switched, before the look, to another file", kContent, 0644,
          [&] { return switchOnce(&detail::setBeforeSettingsFileLookedAt); }, nullptr, true},
-        {"read while the disk fails for a moment", 0644, [] { return std::make_shared<FailingRead>(); },
+        {"read while the disk fails for a moment", kContent, 0644, [] { return std::make_shared<FailingRead>(); },
          "Cannot read file: Input/output error", false},
+        {"read cut short by the disk", kContent, 0644, cutShort(kContent), "Cannot read file: Input/output error",
+         false},
+        {"read cut short by the disk, in JSON form", json, 0644, cutShort(json),
+         "Cannot read file: Input/output error", false},
+    };
+    // The address, or the refusal: a look-up that throws fails its own row, and the rows after it run.
+    const auto lookUp = [&] {
+        try {
+            return stringFromEnvironment(kName, work());
+        } catch (const SettingsFileException& e) {
+            return QStringLiteral("refused: ") + e.message();
+        }
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Files of their own for each case, settled: nothing is kept of them yet.
         ASSERT_TRUE(readAs(0));
         for (const QByteArray& name : {good, second}) ::unlink(name.constData());
-        ASSERT_TRUE(writeFile(good, kContent, 0644));
+        ASSERT_TRUE(writeFile(good, c.content, 0644));
         ASSERT_TRUE(writeFile(second, "PUBLISH_TO=https://second.example\n", c.second));
         for (const QByteArray& name : {good, second}) dateFile(QFile::decodeName(name), 24 * 3600);
         {
             const std::shared_ptr<void> disturbed = c.disturb();
             ASSERT_TRUE(readAs(65533)) << "cannot take another identity";
+            const QString first = lookUp();
             if (c.first) {
-                try {
-                    stringFromEnvironment(kName, work());
-                    ADD_FAILURE() << "no error";
-                } catch (const SettingsFileException& e) {
-                    EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.first))) << e.message().toStdString();
-                }
+                EXPECT_TRUE(first.startsWith(QStringLiteral("refused: ")) && first.contains(QString::fromLatin1(c.first)))
+                    << first.toStdString();
             } else {
-                EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://second.example"));
+                EXPECT_EQ(first, QStringLiteral("https://second.example"));
             }
         }
         if (c.switched) {
             ASSERT_EQ(::renameat2(AT_FDCWD, current.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE), 0);
         }
-        EXPECT_EQ(stringFromEnvironment(kName, work()), QStringLiteral("https://own.example"));
+        EXPECT_EQ(lookUp(), QStringLiteral("https://own.example"));
     }
 }
 

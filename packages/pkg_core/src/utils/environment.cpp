@@ -460,7 +460,8 @@ thread_local std::function<void(int)> beforeRead;
 // opening (a file of another user's that may not be read is refused for its
 // owner too), and again on what was opened. `judged` is the file a refusal or
 // the read is about: the one looked at, then the one opened; none while
-// nothing is known of it (a link refused for its owner, an opening that failed).
+// nothing is known of it (a link refused for its owner, an opening that
+// failed), nor when the wait for reads is refused, a failure of the moment.
 FileDescriptor::Descriptor openSeen(const Found& found, const std::function<QString()>& path,
                                     std::optional<struct stat>& judged) {
     using FileDescriptor::Refusal;
@@ -527,29 +528,40 @@ FileDescriptor::Descriptor openSeen(const Found& found, const std::function<QStr
 // runs as nor root or may be written by every user (a link by its name must
 // belong to one of them too), cannot be opened or read, is too large, or does
 // not decode; ChangedWhileRead when it is no longer what the search saw.
-// `judged`: the file the values or the refusal come from, as openSeen sets it.
+// `judged`: the file the values or the refusal come from, as openSeen sets
+// it; emptied when the read fails.
 Values readSettings(const Found& found, std::optional<struct stat>& judged) {
     // Named only when refused: the working folder's path costs a walk up when deep.
     const auto path = [&] { return found.path(); };
     const FileDescriptor::Descriptor opened = openSeen(found, path, judged);
     if (beforeRead) beforeRead(opened.get());
-    // A read that fails may fail for a moment only (a share that stalls): it
-    // is kept for no file, so the next look-up reads again.
-    const auto failed = [&](const QString& what, const QFile& file) {
-        judged.reset();
-        return SettingsFileException(path(), what + file.errorString());
-    };
-    QFile file;
-    if (!file.open(opened.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        throw failed(QStringLiteral("Cannot open file: "), file);
     const auto tooLarge = [&] {
         return SettingsFileException(path(), QStringLiteral("The file is larger than the limit of 1 MiB (%1 bytes)")
                                                .arg(kMaxSettingsBytes));
     };
-    if (file.size() > kMaxSettingsBytes) throw tooLarge();
-    const QByteArray bytes = file.read(kMaxSettingsBytes + 1);
-    if (file.error() != QFileDevice::NoError) throw failed(QStringLiteral("Cannot read file: "), file);
-    if (bytes.size() > kMaxSettingsBytes) throw tooLarge();
+    if (judged->st_size > kMaxSettingsBytes) throw tooLarge();
+    // Read to its end whatever size was reported (some file systems say 0),
+    // by the system's read itself: QFile hands back what a read got before a
+    // later call of it failed, and says nothing of the failure. A read that
+    // fails at any point may fail for a moment only (a share that stalls):
+    // nothing of it is used, and it is kept for no file, so the next look-up
+    // reads again.
+    QByteArray bytes(qsizetype(judged->st_size) + 1, Qt::Uninitialized);
+    qsizetype have = 0;
+    while (have <= kMaxSettingsBytes) {
+        if (have == bytes.size()) bytes.resize(std::min(2 * bytes.size(), kMaxSettingsBytes + 1));
+        const ssize_t got = ::read(opened.get(), bytes.data() + have, size_t(bytes.size() - have));
+        if (got == 0) break;
+        if (got < 0) {
+            const int error = errno;
+            if (error == EINTR) continue;
+            judged.reset();
+            throw SettingsFileException(path(), QStringLiteral("Cannot read file: ") + systemErrorText(error));
+        }
+        have += got;
+    }
+    if (have > kMaxSettingsBytes) throw tooLarge();
+    bytes.truncate(have);
     if (const auto fault = textFault(bytes)) throw SettingsFileException(path(), *fault);
     const QString text = QString::fromUtf8(bytes);
     if (opensWithBrace(text)) return jsonValues(found, text);

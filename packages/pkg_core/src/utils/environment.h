@@ -29,7 +29,8 @@ QString defaultRegistryAddress();
 // byte-order mark is "{") is no whole JSON object or nests more than 64
 // levels; the message names the file, by its path as far as the system can
 // name it, never its content. A file is read once and read again only when it
-// has changed, or when opening or reading it failed (it may for a moment).
+// has changed, or when opening or reading it failed (it may for a moment); a
+// read that fails partway is a failed read, and nothing of it is used.
 QString stringFromEnvironment(const QString& fileName, const QString& workingFolder);
 // The same from the folder the program runs in.
 QString stringFromEnvironment(const QString& fileName);
@@ -59,7 +60,8 @@ namespace detail {
 // after the search looked at what stands by its name. Empty: nothing runs.
 void setBeforeSettingsFileOpens(std::function<void()> hook);
 // For tests: called on this thread when the settings file is to be read, as
-// nothing kept of it serves, before what stands by its name is looked at.
+// nothing kept of it serves: after the search found it and what the name
+// leads to was looked at for what is kept, before the file is opened.
 void setBeforeSettingsFileLookedAt(std::function<void()> hook);
 // For tests: called on this thread with the settings file's descriptor once
 // it is opened and judged, before it is read.
