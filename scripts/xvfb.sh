@@ -47,24 +47,28 @@ end_child() {
 # xvfb_auth; the caller stops the server (end_child) and removes the folder.
 # Exits if no server starts.
 start_xvfb() {
-  local dir=$1 screen=$2 cookie n="" status=0
+  local dir=$1 screen=$2 cookie n="" status=0 fd
   cookie=$(mcookie)
   (umask 077 && : >"$dir/server" && : >"$dir/Xauthority")
   # Through stdin: a command line is seen by every user. The server takes
   # each cookie in its file whatever display it names; clients look theirs up
   # by display, known only once the server has one.
   echo "add :0 . $cookie" | xauth -q -f "$dir/server" source -
-  mkfifo "$dir/displayfd"
-  # -noreset: the server would otherwise reset when its last client leaves,
-  # and drop a client that connects just then. Fds 8 and 9 are the callers'
-  # locks, theirs alone.
-  "$setpriv" --pdeathsig TERM -- \
-    Xvfb -displayfd 3 -auth "$dir/server" -nolisten tcp -noreset \
-    -screen 0 "$screen" 3>"$dir/displayfd" 2>"$dir/xvfb.log" 8>&- 9>&- &
+  # The number comes through a pipe made before the fork, so nothing waits
+  # for a reader: if this script is killed before setpriv has set the death
+  # signal, the server ends on writing to a pipe no one reads. -noreset: the
+  # server would otherwise reset when its last client leaves, and drop a
+  # client that connects just then. Fds 8 and 9 are the callers' locks,
+  # theirs alone.
+  exec {fd}< <(exec "$setpriv" --pdeathsig TERM -- \
+    Xvfb -displayfd 1 -auth "$dir/server" -nolisten tcp -noreset \
+    -screen 0 "$screen" </dev/null 2>"$dir/xvfb.log" 8>&- 9>&-)
+  # This shell's child, the server itself once setpriv has run.
   xvfb_pid=$!
   child_start "$xvfb_pid"
   xvfb_start=$child_start
-  read -r -t 30 n <"$dir/displayfd" || status=$?
+  read -r -t 30 n <&"$fd" || status=$?
+  exec {fd}<&-
   if [ -z "$n" ]; then
     if [ "$status" -gt 128 ]; then
       end_child "$xvfb_pid" "$xvfb_start"
