@@ -33,10 +33,21 @@ ours() {
   [ -n "$2" ] && proc_stat "$1" && [ "$proc_ppid" = "$$" ] && [ "$proc_start" = "$2" ]
 }
 
-# end_child <pid> <start time>: TERM to that child if it is still ours, then
-# reap it.
+# end_child <pid> <start time>: TERM to that child if it is still ours, KILL
+# if it has not ended 5 s later, then reap it. One that ignores TERM, or is
+# wedged before its main loop acts on it, would otherwise hold the script.
 end_child() {
-  if ours "$1" "$2"; then kill "$1" 2>/dev/null || true; fi
+  local i
+  if ours "$1" "$2"; then
+    kill "$1" 2>/dev/null || true
+    for ((i = 0; i < 50; i++)); do
+      if ! ours "$1" "$2" || [ "$proc_state" = Z ]; then break; fi
+      sleep 0.1
+    done
+    if ours "$1" "$2" && [ "$proc_state" != Z ]; then
+      kill -KILL "$1" 2>/dev/null || true
+    fi
+  fi
   wait "$1" 2>/dev/null || true
 }
 
