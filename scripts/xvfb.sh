@@ -81,11 +81,11 @@ start_xvfb() {
   read -r -t 30 n <&"$fd" || status=$?
   exec {fd}<&-
   if [ -z "$n" ]; then
+    # Also when it closed the pipe without a number: it may not have ended.
+    end_child "$xvfb_pid" "$xvfb_start"
     if [ "$status" -gt 128 ]; then
-      end_child "$xvfb_pid" "$xvfb_start"
       echo "$(basename "$0"): Xvfb did not report its display within 30 s:" >&2
     else
-      wait "$xvfb_pid" 2>/dev/null || true
       echo "$(basename "$0"): Xvfb did not start:" >&2
     fi
     cat "$dir/xvfb.log" >&2
