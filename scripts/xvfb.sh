@@ -33,10 +33,21 @@ ours() {
   [ -n "$2" ] && proc_stat "$1" && [ "$proc_ppid" = "$$" ] && [ "$proc_start" = "$2" ]
 }
 
-# end_child <pid> <start time>: TERM to that child if it is still ours, then
-# reap it.
+# end_child <pid> <start time>: TERM to that child if it is still ours, KILL
+# if it has not ended 5 s later, then reap it. One that ignores TERM, or is
+# wedged before its main loop acts on it, would otherwise hold the script.
 end_child() {
-  if ours "$1" "$2"; then kill "$1" 2>/dev/null || true; fi
+  local i
+  if ours "$1" "$2"; then
+    kill "$1" 2>/dev/null || true
+    for ((i = 0; i < 50; i++)); do
+      if ! ours "$1" "$2" || [ "$proc_state" = Z ]; then break; fi
+      sleep 0.1
+    done
+    if ours "$1" "$2" && [ "$proc_state" != Z ]; then
+      kill -KILL "$1" 2>/dev/null || true
+    fi
+  fi
   wait "$1" 2>/dev/null || true
 }
 
@@ -47,30 +58,34 @@ end_child() {
 # xvfb_auth; the caller stops the server (end_child) and removes the folder.
 # Exits if no server starts.
 start_xvfb() {
-  local dir=$1 screen=$2 cookie n="" status=0
+  local dir=$1 screen=$2 cookie n="" status=0 fd
   cookie=$(mcookie)
   (umask 077 && : >"$dir/server" && : >"$dir/Xauthority")
   # Through stdin: a command line is seen by every user. The server takes
   # each cookie in its file whatever display it names; clients look theirs up
   # by display, known only once the server has one.
   echo "add :0 . $cookie" | xauth -q -f "$dir/server" source -
-  mkfifo "$dir/displayfd"
-  # -noreset: the server would otherwise reset when its last client leaves,
-  # and drop a client that connects just then. Fds 8 and 9 are the callers'
-  # locks, theirs alone.
-  "$setpriv" --pdeathsig TERM -- \
-    Xvfb -displayfd 3 -auth "$dir/server" -nolisten tcp -noreset \
-    -screen 0 "$screen" 3>"$dir/displayfd" 2>"$dir/xvfb.log" 8>&- 9>&- &
+  # The number comes through a pipe made before the fork, so nothing waits
+  # for a reader: if this script is killed before setpriv has set the death
+  # signal, the server ends on writing to a pipe no one reads. -noreset: the
+  # server would otherwise reset when its last client leaves, and drop a
+  # client that connects just then. Fds 8 and 9 are the callers' locks,
+  # theirs alone.
+  exec {fd}< <(exec "$setpriv" --pdeathsig TERM -- \
+    Xvfb -displayfd 1 -auth "$dir/server" -nolisten tcp -noreset \
+    -screen 0 "$screen" </dev/null 2>"$dir/xvfb.log" 8>&- 9>&-)
+  # This shell's child, the server itself once setpriv has run.
   xvfb_pid=$!
   child_start "$xvfb_pid"
   xvfb_start=$child_start
-  read -r -t 30 n <"$dir/displayfd" || status=$?
+  read -r -t 30 n <&"$fd" || status=$?
+  exec {fd}<&-
   if [ -z "$n" ]; then
+    # Also when it closed the pipe without a number: it may not have ended.
+    end_child "$xvfb_pid" "$xvfb_start"
     if [ "$status" -gt 128 ]; then
-      end_child "$xvfb_pid" "$xvfb_start"
       echo "$(basename "$0"): Xvfb did not report its display within 30 s:" >&2
     else
-      wait "$xvfb_pid" 2>/dev/null || true
       echo "$(basename "$0"): Xvfb did not start:" >&2
     fi
     cat "$dir/xvfb.log" >&2
